@@ -1,0 +1,111 @@
+#pragma once
+// Buffered file streams with the two modes that are part of the program's file formats.
+//
+// Text mode: output writes each line feed as CR LF; input drops every CR and a Ctrl-Z that is
+// the file's last byte. Binary mode: plain bytes. Positions (tell/seek) are byte offsets in the
+// file in either mode.
+//
+// State follows the standard streams: good() when none of eof, fail and bad is set. A successful
+// open or close clears the state; a failed open, or closing a stream that is not open, sets fail.
+// Neither class is thread-safe; each job owns its own streams.
+
+#include "istring.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+enum class FileMode { text, binary };
+
+class FileStreamState {
+public:
+    enum Bits : unsigned { goodbit = 0, eofbit = 1, failbit = 2, badbit = 4 };
+    bool good() const { return state_ == goodbit; }
+    bool eof() const { return state_ & eofbit; }
+    bool fail() const { return state_ & (failbit | badbit); }
+    bool bad() const { return state_ & badbit; }
+    unsigned rdstate() const { return state_; }
+    void clear(unsigned state = goodbit) { state_ = state; }
+    void setstate(unsigned bits) { state_ |= bits; }
+
+protected:
+    unsigned state_ = goodbit;
+};
+
+class InFileStream : public FileStreamState {
+public:
+    InFileStream() = default;
+    InFileStream(const IString& path, FileMode mode) { open(path, mode); }
+    ~InFileStream();
+    InFileStream(const InFileStream&) = delete;
+    InFileStream& operator=(const InFileStream&) = delete;
+
+    // Opens an existing file for reading; never creates one. Returns good().
+    bool open(const IString& path, FileMode mode);
+    bool close();
+    bool isOpen() const { return fd_ >= 0; }
+    int handle() const { return fd_; }
+    // Size in bytes through the file status of the open handle; false when it cannot be read.
+    bool fileSize(std::uint64_t& size) const;
+
+    // Reads one line into buf (capacity n, NUL-terminated): at most n - 1 characters are stored.
+    // A line feed met before that is consumed and not stored; a line of n - 1 or more characters
+    // leaves the rest (and its line feed) for the next call. At the end of the file the stream
+    // gets eof; it gets fail only when nothing at all could be read. Returns the number of
+    // characters extracted (stored characters plus a consumed line feed).
+    std::size_t getline(char* buf, std::size_t n);
+    // Reads up to n bytes; fewer than n sets eof and fail. Returns the count read.
+    std::size_t read(char* buf, std::size_t n);
+    std::size_t gcount() const { return gcount_; }
+
+    // Byte offset in the file of the next character to be read; -1 when not open.
+    std::int64_t tell() const;
+    // Moves to a byte offset and clears eof; sets fail when not open or the offset is bad.
+    bool seek(std::int64_t offset);
+
+private:
+    bool fill();
+    // Peeks whether a Ctrl-Z at the current position is the last byte of the file.
+    bool atFinalCtrlZ();
+
+    int fd_ = -1;
+    FileMode mode_ = FileMode::binary;
+    std::vector<char> buf_;
+    std::size_t pos_ = 0, end_ = 0;
+    std::int64_t bufStart_ = 0; // file offset of buf_[0]
+    bool atEof_ = false;        // the last fill read nothing more
+    std::size_t gcount_ = 0;
+};
+
+class OutFileStream : public FileStreamState {
+public:
+    enum OpenFlags { replace, append };
+    OutFileStream() = default;
+    ~OutFileStream();
+    OutFileStream(const OutFileStream&) = delete;
+    OutFileStream& operator=(const OutFileStream&) = delete;
+
+    // Creates the file, or truncates an existing one (append keeps its contents). Returns good().
+    bool open(const IString& path, FileMode mode, OpenFlags flags = replace);
+    // Flushes and closes; false (and fail set) when anything written could not reach the file.
+    bool close();
+    bool isOpen() const { return fd_ >= 0; }
+
+    OutFileStream& write(const char* data, std::size_t n);
+    OutFileStream& write(const IString& text) { return write(text.c_str(), text.length()); }
+    OutFileStream& put(char c);
+    // A line end: LF, which text mode writes as CR LF.
+    OutFileStream& newLine() { return put('\n'); }
+    bool flush();
+    // Bytes that have gone to this stream since it was opened, as they are on disk.
+    std::uint64_t bytesWritten() const { return written_; }
+
+private:
+    void rawWrite(const char* data, std::size_t n);
+
+    int fd_ = -1;
+    FileMode mode_ = FileMode::binary;
+    std::vector<char> buf_;
+    std::size_t used_ = 0;
+    std::uint64_t written_ = 0;
+};

@@ -1,0 +1,104 @@
+#include "idynamiclinklibrary.h"
+
+#include "iexception.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#ifndef OSTREL_INSTALL_LIBDIR
+#define OSTREL_INSTALL_LIBDIR "/usr/local/lib/ostrel"
+#endif
+
+namespace {
+IString programDirectory() {
+    char buf[PATH_MAX];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0)
+        return IString();
+    IString path(buf, static_cast<std::size_t>(n));
+    std::size_t slash = path.lastIndexOf('/');
+    return slash ? path.subString(1, slash - 1) : IString();
+}
+
+bool isRegularFile(const IString& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+} // namespace
+
+std::vector<IString> IDynamicLinkLibrary::searchPath() {
+    std::vector<IString> dirs;
+    if (const char* libpath = std::getenv("LIBPATH")) {
+        IString list(libpath);
+        std::size_t start = 1;
+        while (start <= list.length() + 1) {
+            std::size_t sep = list.indexOf(':', start);
+            IString dir = list.subString(start, sep ? sep - start : IString::npos);
+            // An empty or relative entry would mean the current directory: never searched.
+            if (!dir.isEmpty() && dir[1] == '/')
+                dirs.push_back(dir);
+            if (!sep)
+                break;
+            start = sep + 1;
+        }
+    }
+    IString own = programDirectory();
+    if (!own.isEmpty())
+        dirs.push_back(own);
+    dirs.push_back(OSTREL_INSTALL_LIBDIR);
+    return dirs;
+}
+
+IDynamicLinkLibrary::IDynamicLinkLibrary(const IString& baseName) : baseName_(baseName) {
+    // A base name is a name, not a path: anything else could load code from anywhere.
+    bool plainName = !baseName.isEmpty() && !baseName.includes("/") && baseName != "." && baseName != "..";
+    IString error = "resource library not found";
+    for (const IString& dir : plainName ? searchPath() : std::vector<IString>{}) {
+        IString candidate = dir + "/" + baseName + ".dll";
+        if (!isRegularFile(candidate))
+            continue;
+        handle_ = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle_) {
+            const char* why = ::dlerror();
+            error = why ? IString(why) : IString("cannot load ") + candidate;
+            continue;
+        }
+        auto entry = reinterpret_cast<const res::Table* (*)()>(::dlsym(handle_, OSTREL_RESOURCE_ENTRY));
+        table_ = entry ? entry() : nullptr;
+        if (table_) {
+            fileName_ = candidate;
+            return;
+        }
+        ::dlclose(handle_);
+        handle_ = nullptr;
+        error = candidate + " is not a resource library";
+    }
+    IAccessError failure(IString("Cannot load ") + baseName + ".dll: " + error);
+    failure.addLocation({"idynamiclinklibrary", "IDynamicLinkLibrary::IDynamicLinkLibrary", __LINE__});
+    throw failure;
+}
+
+IDynamicLinkLibrary::~IDynamicLinkLibrary() {
+    if (handle_)
+        ::dlclose(handle_);
+}
+
+const char* IDynamicLinkLibrary::findString(unsigned long id) const {
+    const res::String* begin = table_->strings;
+    const res::String* end = begin + table_->stringCount;
+    const res::String* found =
+        std::lower_bound(begin, end, id, [](const res::String& s, unsigned long key) { return s.id < key; });
+    return found != end && found->id == id ? found->text : nullptr;
+}
+
+IString IDynamicLinkLibrary::loadString(unsigned long id) const {
+    if (const char* text = findString(id))
+        return IString(text);
+    IAccessError failure(IString("String ") + IString(id) + " not found in " + fileName_);
+    failure.addLocation({"idynamiclinklibrary", "IDynamicLinkLibrary::loadString", __LINE__});
+    throw failure;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// A resource library loaded by base name. The file "<base>.dll" is looked for in each directory
+// of LIBPATH, then in the program's own directory, then in the installed library directory,
+// never in the current directory (code found wherever the user happens to stand is not run).
+
+#include "istring.h"
+#include "resourcetable.h"
+
+#include <vector>
+
+class IDynamicLinkLibrary {
+public:
+    // Loads the library; throws IAccessError when it cannot be found, loaded, or holds no table.
+    explicit IDynamicLinkLibrary(const IString& baseName);
+    ~IDynamicLinkLibrary();
+    IDynamicLinkLibrary(const IDynamicLinkLibrary&) = delete;
+    IDynamicLinkLibrary& operator=(const IDynamicLinkLibrary&) = delete;
+
+    const IString& baseName() const { return baseName_; }
+    const IString& fileName() const { return fileName_; }
+    const res::Table& table() const { return *table_; }
+
+    // The text with that id; throws IAccessError when the library has none.
+    IString loadString(unsigned long id) const;
+    // The text with that id, or nullptr when the library has none.
+    const char* findString(unsigned long id) const;
+
+    // Directories searched, in order, for a library of this base name (exposed for tests).
+    static std::vector<IString> searchPath();
+
+private:
+    IString baseName_;
+    IString fileName_;
+    void* handle_ = nullptr;
+    const res::Table* table_ = nullptr;
+};

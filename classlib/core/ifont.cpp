@@ -1,0 +1,16 @@
+#include "ifont.h"
+
+IFont::IFont(const WidthTable& widths, unsigned long maxCharHeight, unsigned long maxDescender)
+    : widths_(widths), maxCharHeight_(maxCharHeight), maxDescender_(maxDescender) {
+    unsigned long sum = 0;
+    for (unsigned char c = 'a'; c <= 'z'; ++c)
+        sum += widths_[c];
+    avgCharWidth_ = sum / 26;
+}
+
+unsigned long IFont::textWidth(const IString& text) const {
+    unsigned long width = 0;
+    for (char c : text.str())
+        width += widths_[static_cast<unsigned char>(c)];
+    return width;
+}

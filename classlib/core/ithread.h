@@ -1,0 +1,35 @@
+#pragma once
+// A thread that runs a function (usually a member function of a job). Threads started here may
+// call every window operation of the layer: those are carried to the user-interface thread.
+// A started thread runs detached: its owner may be deleted while the function returns, so the
+// function must not touch its object after it has announced that it is done.
+
+#include <functional>
+#include <memory>
+
+class IThread {
+public:
+    enum PriorityClass { noChange, idleTime, regular, timeCritical, foregroundServer };
+
+    IThread() = default;
+    IThread(const IThread&) = delete;
+    IThread& operator=(const IThread&) = delete;
+
+    // Starts fn on a new thread. autoInitGUI mirrors the window-system support flag; every
+    // thread of this layer has it, so it is accepted and ignored. Throws IAccessError when no
+    // thread can be created.
+    void start(std::function<void()> fn, bool autoInitGUI = true);
+    bool isStarted() const { return started_; }
+
+    // Sets the priority of the calling thread: idleTime is SCHED_IDLE, regular is SCHED_OTHER at
+    // nice 0; other classes are treated as regular. The level is kept for the record only.
+    static void setCurrentPriority(PriorityClass priorityClass, long level);
+
+private:
+    bool started_ = false;
+};
+
+// Convenience: a member function bound to its object, as the jobs start their threads.
+template <class T> std::function<void()> IThreadMemberFn(T* object, void (T::*member)()) {
+    return [object, member] { (object->*member)(); };
+}

@@ -1,0 +1,59 @@
+#include "iapplication.h"
+
+#include "idynamiclinklibrary.h"
+#include "uithread.h"
+
+#include <QApplication>
+#include <cassert>
+
+namespace {
+IApplication* theApplication = nullptr;
+int fakeArgc = 1;
+char programName[] = "ostrel";
+char* fakeArgv[] = {programName, nullptr};
+} // namespace
+
+IApplication::IApplication() {
+    assert(!theApplication);
+    // The program reads no command line; Qt gets only the program name.
+    app_ = std::make_unique<QApplication>(fakeArgc, fakeArgv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    theApplication = this;
+}
+
+IApplication::~IApplication() {
+    UiThread::shutDown();
+    theApplication = nullptr;
+}
+
+IApplication& IApplication::current() {
+    assert(theApplication);
+    return *theApplication;
+}
+
+bool IApplication::exists() { return theApplication != nullptr; }
+
+IApplication& IApplication::setUserResourceLibrary(const IString& baseName) {
+    userLibrary_ = std::make_unique<IDynamicLinkLibrary>(baseName);
+    return *this;
+}
+
+IApplication& IApplication::setResourceLibrary(const IString& baseName) {
+    layerLibrary_ = std::make_unique<IDynamicLinkLibrary>(baseName);
+    return *this;
+}
+
+IString IApplication::layerText(unsigned long id, const char* fallback) const {
+    for (IDynamicLinkLibrary* library : {userLibrary_.get(), layerLibrary_.get()})
+        if (library)
+            if (const char* text = library->findString(id))
+                return IString(text);
+    return IString(fallback);
+}
+
+void IApplication::run() {
+    QApplication::exec();
+    UiThread::shutDown();
+}
+
+void IApplication::quit() { QApplication::quit(); }

@@ -1,0 +1,32 @@
+// The constructors that take their metrics from the window system.
+#include "ifont.h"
+
+#include "iwindow.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QWidget>
+
+IFont::IFont() {
+    QFont font = QApplication::font();
+    takeMetricsOf(&font);
+}
+
+IFont::IFont(const IWindow* window) {
+    QFont font = window && window->qtWidget() ? window->qtWidget()->font() : QApplication::font();
+    takeMetricsOf(&font);
+}
+
+void IFont::takeMetricsOf(const void* qfont) {
+    QFontMetrics metrics(*static_cast<const QFont*>(qfont));
+    for (int c = 0; c < 256; ++c) {
+        // Bytes are shown through UTF-8; a byte of a multi-byte sequence is measured as its
+        // Latin-1 character, which is close enough for fitting a label.
+        int width = metrics.horizontalAdvance(QChar(c < 0x20 ? ' ' : c));
+        widths_[c] = width > 0 ? static_cast<unsigned long>(width) : 0;
+    }
+    maxCharHeight_ = static_cast<unsigned long>(metrics.height());
+    maxDescender_ = static_cast<unsigned long>(metrics.descent());
+    avgCharWidth_ = static_cast<unsigned long>(metrics.averageCharWidth());
+}
+

@@ -1,0 +1,16 @@
+#pragma once
+// Helpers for path strings. The separator is '/', the character the names call a backslash.
+// None of them touches the file system; all are safe to call from any thread.
+
+#include "istring.h"
+
+class IFont;
+
+// Makes path end with a separator; an empty path becomes "/".
+void AppendBackslash(IString& path);
+// The part after the last separator: the whole path when it has none, empty when it ends in one.
+IString FileNameOf(const IString& path);
+// Shortens path to fit width (in the font's units) by cutting characters out of the directory
+// part from its right end (or, failing that, off the end) and marking the cut with three fill
+// characters. The result may be wider than width by at most one fill character.
+void ShortenPath(unsigned long width, const IFont& font, IString& path, char fill);

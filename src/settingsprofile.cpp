@@ -1,0 +1,94 @@
+#include "settingsprofile.h"
+
+#include "idynamiclinklibrary.h"
+
+const char* const SettingsProfile::keyDefaultLeftDir = "default left dir";
+const char* const SettingsProfile::keyDefaultRightDir = "default right dir";
+const char* const SettingsProfile::keyConfirmExit = "confirm Exit";
+const char* const SettingsProfile::keyConfirmFileDelete = "confirm file delete";
+const char* const SettingsProfile::keyConfirmFileOrder = "uudecode confirm file-order";
+const char* const SettingsProfile::keyOverwriteDecodedFiles = "uudecode overwrite Files";
+const char* const SettingsProfile::keyDeleteDecodeSource = "uudecode delete source";
+const char* const SettingsProfile::keyOutputFileName = "output file-name";
+const char* const SettingsProfile::keyOverwriteEncodedFiles = "uuencode overwrite files";
+const char* const SettingsProfile::keyMultiPartOutput = "enable multi-part output";
+const char* const SettingsProfile::keyMaxPartSize = "max part-size";
+const char* const SettingsProfile::keyLanguage = "language";
+const char* const SettingsProfile::applicationName = "Ostrel";
+
+SettingsProfile::SettingsProfile(const IString& fileName, int isNew) : IProfile(fileName) {
+    setDefaultApplicationName(applicationName);
+    if (isNew == 1)
+        WriteDefaults();
+    else
+        Load();
+    ProbeLanguages();
+}
+
+SettingsProfile::~SettingsProfile() {
+    try {
+        Save();
+    } catch (...) {
+        // The save runs while the program ends; a destructor must not throw.
+    }
+}
+
+void SettingsProfile::Load() {
+    auto number = [this](const char* key) { return elementWithKey(key).asInt(); };
+    defaultLeftDir = elementWithKey(keyDefaultLeftDir);
+    defaultRightDir = elementWithKey(keyDefaultRightDir);
+    int exit = number(keyConfirmExit);
+    confirmExit = exit == 0 ? 0 : exit == 2 ? 2 : 1;
+    confirmFileDelete = number(keyConfirmFileDelete);
+    confirmFileOrder = number(keyConfirmFileOrder);
+    overwriteDecodedFiles = number(keyOverwriteDecodedFiles);
+    deleteDecodeSource = number(keyDeleteDecodeSource);
+    autoOutputFileName = number(keyOutputFileName) == 1 ? 1 : 0;
+    overwriteEncodedFiles = number(keyOverwriteEncodedFiles);
+    multiPartOutput = number(keyMultiPartOutput);
+    maxPartSize = static_cast<unsigned>(number(keyMaxPartSize));
+    languageName = elementWithKey(keyLanguage);
+}
+
+void SettingsProfile::WriteDefaults() {
+    confirmExit = 1;
+    confirmFileDelete = 1;
+    confirmFileOrder = 1;
+    overwriteDecodedFiles = 0;
+    deleteDecodeSource = 0;
+    autoOutputFileName = 1;
+    overwriteEncodedFiles = 0;
+    multiPartOutput = 1;
+    maxPartSize = 32;
+    languageName = "english";
+    Save();
+}
+
+void SettingsProfile::Save() {
+    // One write of the file for all twelve keys.
+    beginBatch();
+    addOrReplaceElementWithKey(keyDefaultLeftDir, defaultLeftDir);
+    addOrReplaceElementWithKey(keyDefaultRightDir, defaultRightDir);
+    addOrReplaceElementWithKey(keyConfirmExit, IString(static_cast<int>(confirmExit)));
+    addOrReplaceElementWithKey(keyConfirmFileDelete, IString(confirmFileDelete));
+    addOrReplaceElementWithKey(keyConfirmFileOrder, IString(confirmFileOrder));
+    addOrReplaceElementWithKey(keyOverwriteDecodedFiles, IString(overwriteDecodedFiles));
+    addOrReplaceElementWithKey(keyDeleteDecodeSource, IString(deleteDecodeSource.load()));
+    addOrReplaceElementWithKey(keyOutputFileName, IString(static_cast<int>(autoOutputFileName.load())));
+    addOrReplaceElementWithKey(keyOverwriteEncodedFiles, IString(overwriteEncodedFiles.load()));
+    addOrReplaceElementWithKey(keyMultiPartOutput, IString(multiPartOutput.load()));
+    addOrReplaceElementWithKey(keyMaxPartSize, IString(maxPartSize.load()));
+    addOrReplaceElementWithKey(keyLanguage, languageName);
+    endBatch();
+}
+
+void SettingsProfile::ProbeLanguages() {
+    for (const char* candidate : {"english", "german"}) {
+        try {
+            IDynamicLinkLibrary probe(candidate);
+            languageSet.insert(candidate);
+        } catch (...) {
+            // not available: left out of the set
+        }
+    }
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The start-up road: finding or creating the settings file, loading the language library and the
+// layer's resource module, and the fixed English boxes shown when that fails. All of it runs on
+// the user-interface thread before any window exists.
+
+#include "istring.h"
+
+class IApplication;
+
+// Replaces name by the full path of the first file of that name in the current directory, the
+// directories of PATH, then those of OSTREL_INI (lists separated by ':'); 1 when found, else 0
+// with name unchanged.
+int FindSettingsFile(IString& name);
+// Builds theSettings from the file found, or after asking, from a new "ostrel.ini" in the current
+// directory. 1 on success; 0 when the program must end (the user declined, or box 2 was shown).
+int OpenSettings();
+// Loads the language library as languageResources and as the user resource library, then the
+// layer's module. 1 on success; 0 after the box that says what is missing.
+int LoadResourceLibraries(IApplication& application, const IString& resourceModule);
+// Box 5: the main window could not load its resources from the language library.
+void ShowApplicationResourcesMissing();

@@ -1,0 +1,152 @@
+#include "filestream.h"
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+// Reads every line with a buffer of n characters, as the readers do.
+std::vector<std::string> Lines(const std::string& path, FileMode mode, std::size_t n, unsigned* endState = nullptr) {
+    InFileStream in(path, mode);
+    std::vector<std::string> lines;
+    std::vector<char> buf(n);
+    while (in.good()) {
+        std::size_t got = in.getline(buf.data(), n);
+        if (in.fail())
+            break;
+        (void)got;
+        lines.emplace_back(buf.data());
+    }
+    if (endState)
+        *endState = in.rdstate();
+    return lines;
+}
+} // namespace
+
+TEST(FileStream, TextModeWritesCrLf) {
+    TempDir dir;
+    OutFileStream out;
+    ASSERT_TRUE(out.open(dir.file("t").c_str(), FileMode::text));
+    out.write("ab").newLine().write("c\n");
+    EXPECT_EQ(out.bytesWritten(), 7u);
+    ASSERT_TRUE(out.close());
+    EXPECT_EQ(ReadFile(dir.file("t")), "ab\r\nc\r\n");
+
+    ASSERT_TRUE(out.open(dir.file("b").c_str(), FileMode::binary));
+    out.write("ab\n");
+    ASSERT_TRUE(out.close());
+    EXPECT_EQ(ReadFile(dir.file("b")), "ab\n");
+}
+
+TEST(FileStream, TextModeReadingDropsCrAndFinalCtrlZ) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"crlf", "one\r\ntwo\r\n", {"one", "two"}},
+        {"lf only", "one\ntwo\n", {"one", "two"}},
+        {"no final line feed", "one\ntwo", {"one", "two"}},
+        {"lone cr inside", "o\rne\n", {"one"}},
+        {"final ctrl-z", "one\r\n\x1a", {"one"}},
+        {"ctrl-z in the middle stays", "a\x1a" "b\n", {"a\x1a" "b"}},
+        {"empty lines", "\n\r\n", {"", ""}},
+        {"empty file", "", {}},
+    };
+    for (const Case& c : cases) {
+        WriteFile(dir.file("in"), c.bytes);
+        unsigned state = 0;
+        EXPECT_EQ(Lines(dir.file("in"), FileMode::text, 64, &state), c.lines) << c.name;
+        EXPECT_TRUE(state & FileStreamState::eofbit) << c.name;
+    }
+}
+
+TEST(FileStream, LongLinesArriveInPieces) {
+    TempDir dir;
+    // A buffer of 4 holds 3 characters: "abcdefg" comes as abc, def, g; "xyz" (exactly 3)
+    // leaves its line feed behind, which arrives as an empty line.
+    WriteFile(dir.file("in"), "abcdefg\r\nxyz\r\nk\r\n");
+    std::vector<std::string> expected{"abc", "def", "g", "xyz", "", "k"};
+    EXPECT_EQ(Lines(dir.file("in"), FileMode::text, 4), expected);
+}
+
+TEST(FileStream, LastLineWithoutLineFeedSetsEofNotFail) {
+    TempDir dir;
+    WriteFile(dir.file("in"), "last");
+    InFileStream in(dir.file("in").c_str(), FileMode::text);
+    char buf[16];
+    EXPECT_EQ(in.getline(buf, sizeof buf), 4u);
+    EXPECT_STREQ(buf, "last");
+    EXPECT_TRUE(in.eof());
+    EXPECT_FALSE(in.fail());
+    in.getline(buf, sizeof buf);
+    EXPECT_TRUE(in.fail());
+}
+
+TEST(FileStream, PositionsAreFileOffsets) {
+    TempDir dir;
+    WriteFile(dir.file("in"), "one\r\ntwo\r\nthree\r\n");
+    InFileStream in(dir.file("in").c_str(), FileMode::text);
+    char buf[16];
+    in.getline(buf, sizeof buf);
+    EXPECT_EQ(in.tell(), 5);
+    std::int64_t afterOne = in.tell();
+    in.getline(buf, sizeof buf);
+    in.getline(buf, sizeof buf);
+    in.getline(buf, sizeof buf); // fails at the end
+    EXPECT_TRUE(in.eof());
+    in.clear();
+    ASSERT_TRUE(in.seek(afterOne));
+    in.getline(buf, sizeof buf);
+    EXPECT_STREQ(buf, "two");
+}
+
+TEST(FileStream, OpenRules) {
+    TempDir dir;
+    InFileStream in;
+    EXPECT_FALSE(in.open(dir.file("missing").c_str(), FileMode::text));
+    EXPECT_TRUE(in.fail());
+    EXPECT_FALSE(FileExists(dir.file("missing"))); // reading never creates
+    EXPECT_FALSE(in.open(dir.path().c_str(), FileMode::binary)) << "a directory is no file";
+    InFileStream never;
+    EXPECT_FALSE(never.close());
+    EXPECT_TRUE(never.fail());
+
+    WriteFile(dir.file("f"), "12345");
+    ASSERT_TRUE(in.open(dir.file("f").c_str(), FileMode::binary));
+    std::uint64_t size = 0;
+    ASSERT_TRUE(in.fileSize(size));
+    EXPECT_EQ(size, 5u);
+    char buf[8];
+    EXPECT_EQ(in.read(buf, 8), 5u);
+    EXPECT_TRUE(in.eof() && in.fail());
+    EXPECT_TRUE(in.close());
+    EXPECT_TRUE(in.good());
+}
+
+TEST(FileStream, BinaryRoundTripOfLargeData) {
+    TempDir dir;
+    std::string data(3 * 1024 * 1024 + 17, '\0');
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<char>((i * 7919) >> 3);
+    OutFileStream out;
+    ASSERT_TRUE(out.open(dir.file("big").c_str(), FileMode::binary));
+    for (std::size_t at = 0; at < data.size(); at += 45)
+        out.write(data.data() + at, std::min<std::size_t>(45, data.size() - at));
+    ASSERT_TRUE(out.close());
+    InFileStream in(dir.file("big").c_str(), FileMode::binary);
+    std::string back(data.size(), '\0');
+    EXPECT_EQ(in.read(back.data(), back.size()), data.size());
+    EXPECT_EQ(back, data);
+}
+
+TEST(FileStream, FullDiskIsReportedAtClose) {
+    OutFileStream out;
+    if (!out.open("/dev/full", FileMode::binary))
+        GTEST_SKIP() << "no /dev/full";
+    out.write("data", 4);
+    EXPECT_FALSE(out.close());
+    EXPECT_TRUE(out.fail());
+}

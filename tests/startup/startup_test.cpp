@@ -1,0 +1,180 @@
+#include "globals.h"
+#include "iapplication.h"
+#include "idynamiclinklibrary.h"
+#include "imessagebox.h"
+#include "settingsprofile.h"
+#include "startup.h"
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+IApplication& App() {
+    static IApplication* app = new IApplication();
+    return *app;
+}
+
+// Answers every box with a fixed answer and keeps what it was shown.
+struct BoxRecorder {
+    explicit BoxRecorder(IMessageBox::Response answer) {
+        IMessageBox::setTestAnswerer([this, answer](const IMessageBox::Record& r) {
+            boxes.push_back(r);
+            return answer;
+        });
+    }
+    ~BoxRecorder() { IMessageBox::setTestAnswerer({}); }
+    std::vector<IMessageBox::Record> boxes;
+};
+
+// Each case starts with no settings and no language library, in a fresh current directory,
+// with PATH and OSTREL_INI pointing at directories of its own.
+class StartUp : public ::testing::Test {
+protected:
+    void TearDown() override {
+        delete theSettings;
+        theSettings = nullptr;
+        delete languageResources;
+        languageResources = nullptr;
+    }
+    TempDir cwdDir, pathDir, iniDir;
+    ScopedCwd cwd{cwdDir.path()};
+    ScopedEnv path{"PATH", pathDir.path()};
+    ScopedEnv ini{"OSTREL_INI", iniDir.path()};
+};
+
+const char* const validSettings =
+    "[Ostrel]\ndefault left dir=\ndefault right dir=\nconfirm Exit=1\nconfirm file delete=1\n"
+    "uudecode confirm file-order=1\nuudecode overwrite Files=0\nuudecode delete source=0\n"
+    "output file-name=1\nuuencode overwrite files=0\nenable multi-part output=1\nmax part-size=32\n"
+    "language=english\n";
+} // namespace
+
+TEST_F(StartUp, SearchOrderIsCurrentDirectoryThenPathThenOstrelIni) {
+    WriteFile(iniDir.file("ostrel.ini"), "ini");
+    IString name = "ostrel.ini";
+    ASSERT_EQ(FindSettingsFile(name), 1);
+    EXPECT_EQ(name, IString(iniDir.file("ostrel.ini")));
+
+    WriteFile(pathDir.file("ostrel.ini"), "path");
+    name = "ostrel.ini";
+    ASSERT_EQ(FindSettingsFile(name), 1);
+    EXPECT_EQ(name, IString(pathDir.file("ostrel.ini")));
+
+    WriteFile(cwdDir.file("ostrel.ini"), "cwd");
+    name = "ostrel.ini";
+    ASSERT_EQ(FindSettingsFile(name), 1);
+    EXPECT_EQ(ReadFile(name.str()), "cwd");
+}
+
+TEST_F(StartUp, ListsAreSearchedInOrderAndUnsetListsAreEmpty) {
+    TempDir first, second;
+    WriteFile(second.file("ostrel.ini"), "second");
+    ScopedEnv list("OSTREL_INI", first.path() + ":/no/such/dir:" + second.path());
+    ScopedEnv noPath("PATH", std::nullopt);
+    IString name = "ostrel.ini";
+    ASSERT_EQ(FindSettingsFile(name), 1);
+    EXPECT_EQ(name, IString(second.file("ostrel.ini")));
+    ScopedEnv noIni("OSTREL_INI", std::nullopt);
+    name = "ostrel.ini";
+    EXPECT_EQ(FindSettingsFile(name), 0);
+    EXPECT_EQ(name, IString("ostrel.ini"));
+}
+
+TEST_F(StartUp, MissingFileAskedAndCreatedWithDefaults) {
+    BoxRecorder recorder(IMessageBox::ok);
+    ASSERT_EQ(OpenSettings(), 1);
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    const IMessageBox::Record& box = recorder.boxes[0];
+    EXPECT_EQ(box.text, IString("ostrel.ini not found !\nSelect OK to create a new one or Cancel to exit Ostrel."));
+    EXPECT_EQ(box.style, IMessageBox::okCancelButton | IMessageBox::errorIcon | IMessageBox::defButton1);
+    EXPECT_EQ(box.title, IString(""));
+    EXPECT_EQ(box.owner, nullptr);
+    EXPECT_TRUE(FileExists(cwdDir.file("ostrel.ini")));
+    EXPECT_NE(ReadFile(cwdDir.file("ostrel.ini")).find("max part-size=32"), std::string::npos);
+}
+
+TEST_F(StartUp, CancelWritesNoFile) {
+    BoxRecorder recorder(IMessageBox::cancel);
+    EXPECT_EQ(OpenSettings(), 0);
+    EXPECT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_EQ(theSettings, nullptr);
+    EXPECT_FALSE(FileExists(cwdDir.file("ostrel.ini")));
+}
+
+TEST_F(StartUp, CorruptFileShowsBoxTwoAndStaysAsItWas) {
+    std::string text = validSettings;
+    text.erase(text.find("enable multi-part output=1\n"), 27);
+    WriteFile(pathDir.file("ostrel.ini"), text);
+    BoxRecorder recorder(IMessageBox::ok);
+    EXPECT_EQ(OpenSettings(), 0);
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_EQ(recorder.boxes[0].text,
+              IString("Couldn't load INI data, INI-file may be corrupt.\nDelete the corrupted Ostrel.ini and "
+                      "restart Ostrel to create a new one.\nSelect OK to exit Ostrel."));
+    EXPECT_EQ(recorder.boxes[0].style, IMessageBox::okButton | IMessageBox::errorIcon);
+    EXPECT_EQ(ReadFile(pathDir.file("ostrel.ini")), text);
+    EXPECT_EQ(theSettings, nullptr);
+}
+
+TEST_F(StartUp, NewFileThatCannotBeCreatedShowsBoxTwo) {
+    // The current directory is gone, so nothing can be created in it (whatever the user's rights).
+    TempDir doomed;
+    ScopedCwd inside(doomed.path());
+    ASSERT_EQ(::rmdir(doomed.path().c_str()), 0);
+    BoxRecorder recorder(IMessageBox::ok);
+    EXPECT_EQ(OpenSettings(), 0);
+    ASSERT_EQ(recorder.boxes.size(), 2u);
+    EXPECT_EQ(recorder.boxes[1].text.subString(1, 22), IString("Couldn't load INI data"));
+    EXPECT_EQ(theSettings, nullptr);
+}
+
+TEST_F(StartUp, MissingLanguageLibraryShowsBoxThreeWithItsName) {
+    App();
+    std::string text = validSettings;
+    text.replace(text.find("language=english"), 16, "language=klingon");
+    WriteFile(cwdDir.file("ostrel.ini"), text);
+    BoxRecorder recorder(IMessageBox::ok);
+    ASSERT_EQ(OpenSettings(), 1);
+    EXPECT_EQ(LoadResourceLibraries(App(), "ostrelrc"), 0);
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_EQ(recorder.boxes[0].text,
+              IString("Couldn't find file klingon.dll !\nPlease make sure that the file is either in the current "
+                      "directory or in a path specified in the LIBPATH environment variable."));
+    EXPECT_EQ(recorder.boxes[0].style, IMessageBox::okButton | IMessageBox::errorIcon);
+    EXPECT_EQ(languageResources, nullptr);
+    EXPECT_EQ(ReadFile(cwdDir.file("ostrel.ini")), text) << "an early end saves nothing";
+}
+
+TEST_F(StartUp, MissingResourceModuleShowsBoxFour) {
+    App();
+    WriteFile(cwdDir.file("ostrel.ini"), validSettings);
+    BoxRecorder recorder(IMessageBox::ok);
+    ASSERT_EQ(OpenSettings(), 1);
+    EXPECT_EQ(LoadResourceLibraries(App(), "nosuchrc"), 0);
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_EQ(recorder.boxes[0].text,
+              IString("Couldn't load resource file nosuchrc.dll !\nPlease make sure that the path where this file "
+                      "is located is included in the LIBPATH environment variable."));
+}
+
+TEST_F(StartUp, LibrariesLoadAndBoxFiveNamesTheLanguage) {
+    App();
+    std::string text = validSettings;
+    text.replace(text.find("language=english"), 16, "language=german");
+    WriteFile(cwdDir.file("ostrel.ini"), text);
+    BoxRecorder recorder(IMessageBox::ok);
+    ASSERT_EQ(OpenSettings(), 1);
+    ASSERT_EQ(LoadResourceLibraries(App(), "ostrelrc"), 1);
+    EXPECT_TRUE(recorder.boxes.empty());
+    ASSERT_NE(languageResources, nullptr);
+    EXPECT_EQ(languageResources->baseName(), IString("german"));
+    EXPECT_EQ(App().userResourceLibrary()->baseName(), IString("german"));
+    EXPECT_EQ(App().layerText(40007, "No"), IString("Nein"));
+    ShowApplicationResourcesMissing();
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_EQ(recorder.boxes[0].text,
+              IString("Couldn't load application resources from file german.dll !\nPlease make sure that this "
+                      "file is a valid Ostrel resource file."));
+}
