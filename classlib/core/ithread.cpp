@@ -21,7 +21,7 @@ void IThread::start(std::function<void()> fn, bool) {
     started_ = true;
 }
 
-void IThread::setCurrentPriority(PriorityClass priorityClass, long) {
+void IThread::setPriority(PriorityClass priorityClass, long) {
     if (priorityClass == noChange)
         return;
     sched_param param{};

@@ -23,7 +23,7 @@ public:
 
     // Sets the priority of the calling thread: idleTime is SCHED_IDLE, regular is SCHED_OTHER at
     // nice 0; other classes are treated as regular. The level is kept for the record only.
-    static void setCurrentPriority(PriorityClass priorityClass, long level);
+    static void setPriority(PriorityClass priorityClass, long level);
 
 private:
     bool started_ = false;
