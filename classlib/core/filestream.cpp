@@ -63,10 +63,16 @@ bool InFileStream::close() {
 }
 
 bool InFileStream::fileSize(std::uint64_t& size) const {
+    unsigned permissions;
+    return fileStatus(size, permissions);
+}
+
+bool InFileStream::fileStatus(std::uint64_t& size, unsigned& permissions) const {
     struct stat st;
     if (fd_ < 0 || ::fstat(fd_, &st) != 0)
         return false;
     size = static_cast<std::uint64_t>(st.st_size);
+    permissions = static_cast<unsigned>(st.st_mode) & 0777u;
     return true;
 }
 

@@ -47,6 +47,8 @@ public:
     int handle() const { return fd_; }
     // Size in bytes through the file status of the open handle; false when it cannot be read.
     bool fileSize(std::uint64_t& size) const;
+    // Size and permission bits (the low nine mode bits) of the open handle; false when unreadable.
+    bool fileStatus(std::uint64_t& size, unsigned& permissions) const;
 
     // Reads one line into buf (capacity n, NUL-terminated): at most n - 1 characters are stored.
     // A line feed met before that is consumed and not stored; a line of n - 1 or more characters

@@ -1,0 +1,301 @@
+#include "decode.h"
+
+#include "globals.h"
+#include "iexception.h"
+#include "jobprogress.h"
+#include "messagetext.h"
+#include "pathhelpers.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+constexpr unsigned long messageLinesOutOfOrder = 5001;
+constexpr unsigned long messageInvalidCharacter = 5002;
+constexpr unsigned long messageNotWritten = 5020;
+constexpr unsigned long messageNotReadable = 32933;
+constexpr unsigned runLength = 8;
+constexpr std::uint32_t searchLimit = 256;
+constexpr std::size_t endAheadLines = 4;
+} // namespace
+
+UUDecode::UUDecode(const DecodeEntry& entry, JobProgress* progress) : DecodeEntry(entry), progress(progress) {
+    ResetDecodeTable();
+}
+
+UUDecode::LineKind UUDecode::KindOf(const char* text) {
+    if (text[0] == 'M')
+        return fullLine;
+    return std::strncmp(text, "end", 3) == 0 ? endLine : otherLine;
+}
+
+void UUDecode::ResetDecodeTable() {
+    std::memset(decodeTable, 0xFF, sizeof decodeTable);
+    for (unsigned c = 0x20; c <= 0x5F; ++c)
+        decodeTable[c] = static_cast<unsigned char>(c - 0x20);
+    decodeTable[static_cast<unsigned char>('`')] = 0;
+}
+
+std::size_t UUDecode::ReadLine(DecodeLine& line) {
+    line.text[0] = '\0';
+    const std::size_t extracted = inputFile.getline(line.text, DecodeLine::readBuffer);
+    line.length = std::strlen(line.text); // the text of a line ends at a NUL byte
+    line.endOffset = inputFile.tell();
+    return extracted;
+}
+
+bool UUDecode::SeekEncodedData() {
+    unsigned recorded = 0;
+    std::uint32_t index[runLength] = {};
+    std::uint32_t lineIndex = 0;
+    std::int64_t runStart = 0;
+    DecodeLine line;
+    do {
+        ++linesRead;
+        const std::int64_t lineStart = inputFile.tell();
+        ReadLine(line);
+        // A begin line announces the data on the next line, however few full lines it has.
+        if (std::strncmp(line.text, "begin ", 6) == 0 && inputFile.good())
+            return true;
+        // Table lines are passed over: every file is decoded with the standard table.
+        if (std::strncmp(line.text, "table", 5) != 0 && KindOf(line.text) == fullLine) {
+            if ((recorded == 1 && index[0] != lineIndex - 1) || (recorded == 2 && index[1] != lineIndex - 1))
+                recorded = 0;
+            if (recorded == 0)
+                runStart = lineStart;
+            index[recorded++] = lineIndex;
+        }
+        ++lineIndex;
+    } while (inputFile.good() && recorded < runLength && lineIndex < searchLimit);
+
+    auto consecutive = [&] {
+        for (unsigned k = 1; k < recorded; ++k)
+            if (index[k] != index[0] + k)
+                return false;
+        return true;
+    };
+    if (recorded < runLength) {
+        // A run still growing when the search stops at its limit is searched again from its
+        // first line, so that none of its lines is lost.
+        if (recorded > 0 && inputFile.good() && index[recorded - 1] == lineIndex - 1 && consecutive())
+            inputFile.seek(runStart);
+        return false;
+    }
+    if (!consecutive()) {
+        IInvalidRequest error(MessageText(messageLinesOutOfOrder), 0, IException::unrecoverable);
+        error.addLocation({"decode", "UUDecode::SeekEncodedData()", 413});
+        throw error;
+    }
+    // Back to the run's first line by the offset recorded there: right for CR LF and LF alike.
+    inputFile.seek(runStart);
+    return true;
+}
+
+int UUDecode::EndAhead() {
+    if (!inputFile.good())
+        return 0; // nothing more can be read
+    const std::int64_t position = inputFile.tell();
+    const unsigned state = inputFile.rdstate();
+    DecodeLine line;
+    int found = 0;
+    for (std::size_t i = 0; i < endAheadLines && !found; ++i) {
+        if (ReadLine(line) == 0)
+            break;
+        found = KindOf(line.text) == endLine;
+        if (!inputFile.good())
+            break;
+    }
+    inputFile.clear();
+    inputFile.seek(position);
+    inputFile.clear(state);
+    return found;
+}
+
+unsigned UUDecode::ReadWindow(DecodeWindow& window) {
+    LineKind kind[4] = {otherLine, otherLine, otherLine, otherLine};
+    window.linesRead = 0;
+    if (inputFile.good()) {
+        for (unsigned i = 0; i < 4; ++i) {
+            if (ReadLine(window.line[i]) == 0)
+                break;
+            kind[i] = KindOf(window.line[i].text);
+            ++window.linesRead;
+            if (!inputFile.good())
+                break;
+        }
+    }
+    // Each place counts when it is full or an end line follows it; the look-ahead is asked only
+    // when the window itself cannot decide.
+    if (kind[0] == endLine)
+        return 0;
+    if (!(kind[0] == fullLine || kind[1] == endLine || kind[2] == endLine || kind[3] == endLine))
+        return 0;
+    if (kind[1] == endLine)
+        return 1;
+    if (!(kind[1] == fullLine || kind[2] == endLine || kind[3] == endLine || EndAhead()))
+        return 1;
+    if (kind[2] == endLine)
+        return 2;
+    if (!(kind[2] == fullLine || kind[3] == endLine || EndAhead()))
+        return 2;
+    if (kind[3] == endLine)
+        return 3;
+    if (!(kind[3] == fullLine || EndAhead()))
+        return 3;
+    return 4;
+}
+
+void UUDecode::ThrowInvalidCharacter() {
+    IInvalidRequest error(MessageText(messageInvalidCharacter), 0, IException::unrecoverable);
+    error.addLocation({"decode", "UUDecode::Decode(ofstream&)", 510});
+    throw error;
+}
+
+void UUDecode::CountDecodedLine(double percentPerLine) {
+    previousPercent = lastPercent;
+    ++linesRead;
+    // Without an estimate (lineEstimate 0) no percentage is shown, as for small inputs.
+    if (percentPerLine > 0) {
+        const double percent = percentPerLine * linesRead;
+        if (percent < 18446744073709551615.0)
+            lastPercent = static_cast<std::uint32_t>(static_cast<std::uint64_t>(percent));
+    }
+    if (previousPercent < lastPercent && lastPercent <= 100)
+        progress->ShowPercent(lastPercent);
+}
+
+void UUDecode::DecodeLineTo(DecodeLine& line, OutFileStream& output) {
+    char* text = line.text;
+    if (line.length == 0)
+        text[0] = ' '; // an empty line counts as a single blank
+    const unsigned n = decodeTable[static_cast<unsigned char>(text[0])];
+    if (n > 63)
+        ThrowInvalidCharacter(); // a length that is no character of the code
+    const std::size_t needed = n * 4 / 3 + 4;
+    for (std::size_t i = std::max<std::size_t>(line.length, 1); i < needed; ++i)
+        text[i] = ' ';
+    unsigned char bytes[66];
+    std::size_t produced = 0;
+    const char* group = text + 1;
+    for (int left = static_cast<int>(n); left > 0; left -= 3, group += 4) {
+        if (!DecodeGroup(group, bytes + produced)) {
+            output.write(reinterpret_cast<const char*>(bytes), produced);
+            ThrowInvalidCharacter();
+        }
+        produced += left < 3 ? static_cast<std::size_t>(left) : 3;
+    }
+    output.write(reinterpret_cast<const char*>(bytes), produced);
+}
+
+int UUDecode::Decode(OutFileStream& output) {
+    const double percentPerLine = lineEstimate ? 100.0 / lineEstimate : 0.0;
+    DecodeWindow window;
+    dataContinues = false;
+    unsigned count = ReadWindow(window);
+    while (count > 0) {
+        for (unsigned i = 0; i < count; ++i) {
+            CountDecodedLine(percentPerLine);
+            DecodeLineTo(window.line[i], output);
+        }
+        if (stopRequested == 1)
+            return 0;
+        if (count < window.linesRead) {
+            // The lines behind the data are left to the next search: a stray line inside a body
+            // ends the section there instead of taking the full lines after it with it.
+            inputFile.clear(inputFile.rdstate() & FileStreamState::badbit);
+            inputFile.seek(window.line[count - 1].endOffset);
+            return 1;
+        }
+        count = ReadWindow(window);
+    }
+    // Full lines up to the end of the part, without an end line: the data goes on in the next part.
+    dataContinues = window.linesRead == 0 && inputFile.eof();
+    return 1;
+}
+
+void UUDecode::EstimateLines() {
+    std::uint64_t sum = 0;
+    if (parts)
+        for (const IString& part : *parts) {
+            InFileStream stream;
+            std::uint64_t size = 0;
+            if (stream.open(part, FileMode::binary) && stream.fileSize(size))
+                sum += size;
+        }
+    const std::uint64_t lines = sum / 62;
+    // Below 50 lines the estimate wraps to a huge number, so no percentage is ever shown.
+    lineEstimate = lines < 50 ? static_cast<std::uint32_t>(lines - 50)
+                              : static_cast<std::uint32_t>(std::min<std::uint64_t>(lines - 50, UINT32_MAX));
+}
+
+bool UUDecode::OpenInput(const IString& path) {
+    if (!inputFile.open(path, FileMode::text))
+        return false;
+    return SeekEncodedData();
+}
+
+void UUDecode::Report(unsigned long messageId, const IString& path) {
+    IAccessError error(MessageText(messageId, {FileNameOf(path)}), 0, IException::unrecoverable);
+    error.addLocation({"decode", "UUDecode::DecodeAllParts()", __LINE__});
+    progress->ShowError(error);
+}
+
+int UUDecode::DecodeAllParts() {
+    if (!outputFile.open(outputPath, FileMode::binary)) {
+        Report(messageNotWritten, outputPath);
+        return 1;
+    }
+    EstimateLines();
+    ResetDecodeTable();
+    dataContinues = false;
+    int failure = 0;
+    bool stopped = false;
+    static const PartSet noParts;
+    for (const IString& part : parts ? *parts : noParts) {
+        bool found = false;
+        try {
+            if (dataContinues)
+                found = inputFile.open(part, FileMode::text); // a later part starts with body lines
+            else
+                found = OpenInput(part);
+        } catch (const IException& error) {
+            failure = 1;
+            progress->ShowError(error);
+        }
+        if (!inputFile.isOpen()) {
+            failure = 1;
+            Report(messageNotReadable, part);
+            continue;
+        }
+        progress->SetInputName(part);
+        progress->ShowRowContents();
+        while (inputFile.good() && !stopped && !outputFile.fail()) {
+            try {
+                if (found && Decode(outputFile) == 0)
+                    stopped = true;
+            } catch (const IException& error) {
+                failure = 1;
+                progress->ShowError(error);
+            }
+            if (stopped || !inputFile.good())
+                break;
+            try {
+                found = SeekEncodedData();
+            } catch (const IException& error) {
+                failure = 1;
+                found = false;
+                progress->ShowError(error);
+            }
+        }
+        inputFile.close();
+        if (stopped || outputFile.fail())
+            break;
+    }
+    if (stopped)
+        failure = 1;
+    if (!outputFile.close()) {
+        failure = 1;
+        Report(messageNotWritten, outputPath);
+    }
+    return failure;
+}

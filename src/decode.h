@@ -1,0 +1,91 @@
+#pragma once
+// The decode job's file work: the search for runs of full lines, windows of up to four lines,
+// groups through the decoding table, and the loop over the parts of one output file.
+//
+// The job's thread and row are attached through JobProgress, so everything here runs without a
+// window. Hostile input is bounded: lines are read at most 254 characters at a time, the search
+// reads at most 256 lines per call, and output goes only to the path the job was given.
+
+#include "decodeentry.h"
+#include "filestream.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class JobProgress;
+
+// One line of a window: its text (a read takes at most 254 characters; room is left to complete
+// the groups with blanks), its length up to a NUL byte, and the file offset behind it.
+struct DecodeLine {
+    static constexpr std::size_t readBuffer = 255;
+    char text[readBuffer + 96];
+    std::size_t length = 0;
+    std::int64_t endOffset = 0;
+};
+
+struct DecodeWindow {
+    DecodeLine line[4];
+    unsigned linesRead = 0;
+};
+
+class UUDecode : public DecodeEntry {
+public:
+    enum LineKind { otherLine = 0, fullLine = 1, endLine = 2 };
+
+    // progress must outlive the job; the part set is the entry's, deleted by the job's run.
+    UUDecode(const DecodeEntry& entry, JobProgress* progress);
+
+    // Decodes every part into outputPath (steps 5 to 10 of the job's run, without its row set-up).
+    // Returns the failure flag: 1 when data was damaged, a file failed or a stop was requested,
+    // so that the parts are kept.
+    int DecodeAllParts();
+    // Sums the parts' sizes into lineEstimate.
+    void EstimateLines();
+    // Opens the part in text mode and searches it; true when a run of full lines was found.
+    bool OpenInput(const IString& path);
+
+    void ResetDecodeTable();
+    // Searches for eight consecutive full lines, or a begin line; on success the stream stands at
+    // the first of those lines, or behind the begin line, and the result is true. Throws IInvalidRequest
+    // (5001) for eight recorded full lines that are not consecutive.
+    bool SeekEncodedData();
+    // Decodes windows until one has no line to decode (1), or a stop was requested (0). Throws
+    // IInvalidRequest (5002) at an invalid character; the bytes before it are written.
+    int Decode(OutFileStream& output);
+    // Reads up to four lines; returns how many of them, from the first, are to be decoded.
+    unsigned ReadWindow(DecodeWindow& window);
+    // 1 when one of the next four lines is an end line; the stream is left as it was.
+    int EndAhead();
+    int DecodeGroup(const char characters[4], unsigned char bytes[3]) const {
+        const unsigned p = decodeTable[static_cast<unsigned char>(characters[0])];
+        const unsigned q = decodeTable[static_cast<unsigned char>(characters[1])];
+        const unsigned r = decodeTable[static_cast<unsigned char>(characters[2])];
+        const unsigned s = decodeTable[static_cast<unsigned char>(characters[3])];
+        if ((p | q | r | s) > 63)
+            return 0;
+        bytes[0] = static_cast<unsigned char>(p << 2 | q >> 4);
+        bytes[1] = static_cast<unsigned char>(q << 4 | r >> 2);
+        bytes[2] = static_cast<unsigned char>(r << 6 | s);
+        return 1;
+    }
+    static LineKind KindOf(const char* text);
+
+    unsigned char decodeTable[256];
+    OutFileStream outputFile;
+    InFileStream inputFile;
+    JobProgress* progress;
+    std::uint32_t linesRead = 0;
+    std::uint32_t lineEstimate = 0;
+    std::uint32_t lastPercent = 0;
+    std::uint32_t previousPercent = 0;
+    // Set when the last section ran to the end of its part without an end line: the next part
+    // of the same output continues the data from its first line, without a search.
+    bool dataContinues = false;
+
+private:
+    std::size_t ReadLine(DecodeLine& line);
+    void DecodeLineTo(DecodeLine& line, OutFileStream& output);
+    void CountDecodedLine(double percentPerLine);
+    [[noreturn]] void ThrowInvalidCharacter();
+    void Report(unsigned long messageId, const IString& path);
+};

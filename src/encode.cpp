@@ -1,0 +1,234 @@
+#include "encode.h"
+
+#include "encodequestions.h"
+#include "globals.h"
+#include "iexception.h"
+#include "jobprogress.h"
+#include "messagetext.h"
+#include "pathhelpers.h"
+#include "settingsprofile.h"
+
+#include <cstdio>
+
+namespace {
+constexpr std::size_t bytesPerLine = 45;
+constexpr unsigned long messageStatusUnreadable = 32932;
+constexpr unsigned long messageNotWritten = 5020;
+
+// The digits of the number, with zeros in front up to three digits.
+IString PartNumber(std::uint32_t number) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%03u", number);
+    return digits;
+}
+
+// Position of the first '.' when 1 to 3 characters follow it (the name's extension), else 0.
+std::size_t ExtensionDot(const IString& name) {
+    std::size_t dot = name.indexOf('.');
+    std::size_t after = dot ? name.length() - dot : 0;
+    return after >= 1 && after <= 3 ? dot : 0;
+}
+
+IString AutomaticName(const IString& fileName, const IString& partNumber) {
+    std::size_t dot = ExtensionDot(fileName);
+    return dot ? fileName.subString(1, dot) + partNumber : fileName + partNumber;
+}
+
+// The previous name with its numeric extension counted up, the last digit on the last character.
+IString DerivedName(const IString& previous, const IString& partNumber) {
+    std::size_t dot = ExtensionDot(previous);
+    if (!dot)
+        return previous + partNumber;
+    IString number(static_cast<long long>(previous.subString(dot + 1).asInt()) + 1);
+    if (number.length() >= previous.length())
+        return number;
+    return previous.subString(1, previous.length() - number.length()) + number;
+}
+
+bool FileExists(const IString& path) {
+    InFileStream probe;
+    return probe.open(path, FileMode::text);
+}
+} // namespace
+
+UUEncode::UUEncode(const IString& inputPath, const IString& targetDirectory, JobProgress* progress,
+                   EncodeQuestions* questions)
+    : inputPath(inputPath), targetDirectory(targetDirectory), progress(progress), questions(questions) {}
+
+bool UUEncode::OpenInput() {
+    return inputFile.open(inputPath, FileMode::binary);
+}
+
+void UUEncode::throwFstatException() {
+    IAccessError error(MessageText(messageStatusUnreadable, {FileNameOf(inputPath)}), 1,
+                       IException::unrecoverable);
+    error.addLocation({"encode", "UUEncode::throwFstatException()", 68});
+    throw error;
+}
+
+void UUEncode::WriteHeader(OutFileStream& output) {
+    const IString fileName = FileNameOf(inputPath);
+    std::uint64_t size = 0;
+    unsigned permissions = 0;
+    if (!inputFile.fileStatus(size, permissions))
+        throwFstatException();
+    output.write("Created with Ostrel\n\n");
+    fileSize = size;
+    percentFactor = 100.0f / static_cast<float>(fileSize);
+    const unsigned mode = (permissions | 044u) & 0777u;
+    output.write("table\n");
+    charactersWritten += 5 + 19;
+    output.write(" !\"#$%&'()*+,-./0123456789:;<=>?\n");
+    charactersWritten += 33;
+    output.write("@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_\n");
+    charactersWritten += 33;
+    char modeText[16];
+    std::snprintf(modeText, sizeof modeText, "%o", mode);
+    const IString beginLine = IString("begin ") + modeText + " " + fileName + "\n";
+    output.write(beginLine);
+    charactersWritten += beginLine.length();
+}
+
+int UUEncode::WriteBody(OutFileStream& output) {
+    unsigned char block[bytesPerLine + 2];
+    char line[1 + 4 * (bytesPerLine / 3) + 1];
+    do {
+        const std::size_t n = inputFile.read(reinterpret_cast<char*>(block), bytesPerLine);
+        bytesRead += n;
+        // Filler bytes complete the last group; readers never use them.
+        block[n] = block[n + 1] = 0;
+        line[0] = static_cast<char>((n & 63) + 0x20);
+        std::size_t length = 1;
+        for (std::size_t i = 0; i < n; i += 3, length += 4)
+            EncodeGroup(block + i, line + length);
+        line[length++] = '\n';
+        output.write(line, length);
+        charactersWritten += length - 2 + 3; // 4 per group, the length character and CR LF
+
+        if (inputFile.good() && theSettings->MultiPartOutput() != 0 && partCounter < maxParts &&
+            charactersWritten / (std::uint64_t(partCounter ? partCounter : 1) * 1024) >=
+                theSettings->MaxPartSize())
+            return 0;
+        ShowPercentOfLine();
+    } while (inputFile.good() && output.good());
+    return 1;
+}
+
+void UUEncode::ShowPercentOfLine() {
+    previousPercent = lastPercent;
+    if (fileSize == 0)
+        return; // an empty input has no percentage: the row keeps its 0%
+    const long double percent =
+        static_cast<long double>(static_cast<float>(bytesRead)) * static_cast<long double>(percentFactor);
+    lastPercent = static_cast<std::uint32_t>(static_cast<unsigned long long>(percent));
+    if (previousPercent < lastPercent && lastPercent <= 100)
+        progress->ShowPercent(lastPercent);
+}
+
+void UUEncode::ReportWriteFailure(const IString& partName) {
+    IAccessError error(MessageText(messageNotWritten, {FileNameOf(partName)}), 0, IException::unrecoverable);
+    error.addLocation({"encode", "UUEncode::WriteParts(IString&)", __LINE__});
+    progress->ShowError(error);
+}
+
+bool UUEncode::FinishPart(OutFileStream& output, const IString& partName) {
+    if (!output.close()) {
+        ReportWriteFailure(partName);
+        return false;
+    }
+    progress->FileCreated(partName);
+    return true;
+}
+
+int UUEncode::WriteParts(IString& partName) {
+    progress->SetOutputName(partName, true);
+    OutFileStream output;
+    if (!output.open(partName, FileMode::text)) {
+        ReportWriteFailure(partName);
+        return 1;
+    }
+    try {
+        WriteHeader(output);
+    } catch (const IException& error) {
+        // Body lines without a begin line could never be decoded: nothing more is written.
+        output.close();
+        progress->ShowError(error);
+        return 1;
+    }
+    while (WriteBody(output) == 0) {
+        if (!FinishPart(output, partName) || NextPartName(partName) != 0)
+            return 1;
+        progress->SetOutputName(partName, false);
+        if (!output.open(partName, FileMode::text)) {
+            ReportWriteFailure(partName);
+            return 1;
+        }
+    }
+    if (inputFile.bad()) {
+        // A read error leaves the body incomplete: the part must not pass for a whole file.
+        output.close();
+        IAccessError error(MessageText(32933, {FileNameOf(inputPath)}), 0, IException::unrecoverable);
+        progress->ShowError(error);
+        return 1;
+    }
+    output.write("end\n");
+    char sizeLine[64];
+    std::snprintf(sizeLine, sizeof sizeLine, "original file size %lld bytes\n",
+                  static_cast<long long>(bytesRead));
+    output.write(sizeLine);
+    return FinishPart(output, partName) ? 0 : 1;
+}
+
+IString UUEncode::CandidateName(const IString& previousName, const IString& partNumber, int& declined) {
+    declined = 0;
+    if (theSettings->AutoOutputFileName() == 1)
+        return targetDirectory + AutomaticName(FileNameOf(inputPath), partNumber);
+    if (deriveNames == 1) {
+        IString derived = DerivedName(previousName, partNumber);
+        // An extension without digits counts to the same name again: number the previous name
+        // instead, so that no part replaces an earlier one of this job.
+        return partNames.count(derived) ? previousName + partNumber : derived;
+    }
+    IString chosen;
+    int autoNumber = 0;
+    if (!questions || questions->AskOutputName(chosen, autoNumber) != 1) {
+        declined = 1;
+        return previousName;
+    }
+    deriveNames = autoNumber;
+    return chosen;
+}
+
+int UUEncode::NextPartName(IString& name) {
+    const IString partNumber = PartNumber(partCounter);
+    ++partCounter;
+    int declined = 0;
+    IString candidate = CandidateName(name, partNumber, declined);
+    if (declined)
+        return 1;
+    while (FileExists(candidate) && theSettings->OverwriteEncodedFiles() == 0) {
+        IString newName;
+        switch (AskOverwrite(candidate, newName)) {
+        case 0:
+            break;
+        case 1:
+            candidate = newName;
+            continue;
+        case 3:
+            stopRequested = 1;
+            return 1;
+        default:
+            return 1;
+        }
+        break;
+    }
+    partNames.insert(candidate);
+    name = candidate;
+    return 0;
+}
+
+int UUEncode::AskOverwrite(const IString& existingName, IString& newName) {
+    if (!questions)
+        return 2;
+    return questions->AskOverwrite(existingName, newName);
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The encode job's file work: the encoded text format's writer (header, body lines in blocks of
+// 45 bytes, trailer), the part bound, and the names of the part files.
+//
+// The job's thread, row and dialogs are attached through JobProgress and EncodeQuestions, so
+// everything here runs without a window. Output goes through buffered text-mode streams that are
+// flushed when a part is closed: nothing reads a part before it has been announced.
+
+#include "filestream.h"
+#include "istring.h"
+
+#include <cstdint>
+#include <set>
+
+class JobProgress;
+class EncodeQuestions;
+
+class UUEncode {
+public:
+    // inputPath: the file to encode; targetDirectory: where automatic names put the parts (ends
+    // with '/'). progress must outlive the job; questions may be null (then no prompt can be
+    // answered: a name is declined and an existing file is skipped).
+    UUEncode(const IString& inputPath, const IString& targetDirectory, JobProgress* progress,
+             EncodeQuestions* questions = nullptr);
+
+    // Opens inputFile in binary mode without creating; false when it cannot be opened.
+    bool OpenInput();
+    // Writes every part, the first under partName (settled by NextPartName), the following ones
+    // under the names NextPartName gives; announces each complete part. partName ends as the last
+    // part's name. Returns the failure flag: 1 when a part could not be written or named.
+    int WriteParts(IString& partName);
+
+    void WriteHeader(OutFileStream& output);
+    // 0 = the part is full and the body goes on in another part; 1 = the body is complete, or
+    // the input or the output failed.
+    int WriteBody(OutFileStream& output);
+    static void EncodeGroup(const unsigned char bytes[3], char characters[4]) {
+        characters[0] = static_cast<char>((bytes[0] >> 2) + 0x20);
+        characters[1] = static_cast<char>((((bytes[0] & 3) << 4) | (bytes[1] >> 4)) + 0x20);
+        characters[2] = static_cast<char>((((bytes[1] & 15) << 2) | (bytes[2] >> 6)) + 0x20);
+        characters[3] = static_cast<char>((bytes[2] & 63) + 0x20);
+    }
+    [[noreturn]] void throwFstatException();
+    // 0: the next part's full name is in name (on entry the previous part's name, empty before
+    // the first part); 1: this file is not to be written further, name unchanged.
+    int NextPartName(IString& name);
+    // 0 = overwrite, 1 = new name in newName, 2 = skip this file, 3 = cancel everything.
+    int AskOverwrite(const IString& existingName, IString& newName);
+
+    // A job writes at most this many parts; the last one takes the rest of the body, so that the
+    // parts' names (with three-digit numbers) keep the order in which they are decoded.
+    static constexpr std::uint32_t maxParts = 1000;
+
+    InFileStream inputFile;
+    IString inputPath;
+    IString targetDirectory;
+    JobProgress* progress;
+    EncodeQuestions* questions;
+    // 64-bit counts, so that neither the part bound nor the size line wraps on inputs of 4 GiB.
+    std::uint64_t charactersWritten = 0;
+    std::uint64_t bytesRead = 0;
+    std::uint64_t fileSize = 0;
+    std::uint32_t lastPercent = 0;
+    std::uint32_t previousPercent = 0;
+    std::uint32_t partCounter = 0;
+    float percentFactor = 0;
+    int deriveNames = 0;
+
+private:
+    IString CandidateName(const IString& previousName, const IString& partNumber, int& declined);
+    // Closes a written part; on success announces it, otherwise reports it. True when complete.
+    bool FinishPart(OutFileStream& output, const IString& partName);
+    void ReportWriteFailure(const IString& partName);
+    void ShowPercentOfLine();
+
+    // Names given to this job's parts, so that no part overwrites an earlier one.
+    std::set<IString> partNames;
+};

@@ -1,0 +1,85 @@
+#pragma once
+// Fixture for the codec's tests: the English language library, a fresh settings file in a
+// temporary directory, and a progress recorder in place of a job's row.
+
+#include "decode.h"
+#include "encode.h"
+#include "globals.h"
+#include "idynamiclinklibrary.h"
+#include "iexception.h"
+#include "jobprogress.h"
+#include "settingsprofile.h"
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+// Records what the file work shows: each call as one entry of a trace.
+class RecordingProgress : public JobProgress {
+public:
+    void SetInputName(const IString& path) override { trace.push_back("input " + path.str()); }
+    void SetOutputName(const IString& path, bool shorten) override {
+        trace.push_back(std::string(shorten ? "output " : "output in full ") + path.str());
+    }
+    void ShowRowContents() override { trace.push_back("show"); }
+    void ShowPercent(unsigned percent) override { percents.push_back(percent); }
+    void ShowError(const IException& error) override { errors.push_back(error); }
+    void FileCreated(const IString& path) override { created.push_back(path.str()); }
+
+    std::vector<std::string> trace;
+    std::vector<unsigned> percents;
+    std::vector<IException> errors;
+    std::vector<std::string> created;
+};
+
+class CodecTest : public testing::Test {
+protected:
+    void SetUp() override {
+        languageResources = new IDynamicLinkLibrary("english");
+        theSettings = new SettingsProfile(dir.file("ostrel.ini").c_str(), 1);
+        theSettings->SetOverwriteEncodedFiles(1);
+        stopRequested = 0;
+    }
+    void TearDown() override {
+        delete theSettings;
+        theSettings = nullptr;
+        delete languageResources;
+        languageResources = nullptr;
+    }
+
+    // Encodes the file at input into target (ending with '/') with automatic names; maxPartKb
+    // below 0 turns multi-part output off. Returns the names of the parts written.
+    std::vector<std::string> Encode(const std::string& input, const std::string& target, int maxPartKb = -1) {
+        theSettings->SetMultiPartOutput(maxPartKb >= 0);
+        theSettings->SetMaxPartSize(maxPartKb >= 0 ? static_cast<unsigned>(maxPartKb) : 32);
+        UUEncode job(input.c_str(), target.c_str(), &progress);
+        EXPECT_TRUE(job.OpenInput());
+        IString partName;
+        EXPECT_EQ(job.NextPartName(partName), 0);
+        EXPECT_EQ(job.WriteParts(partName), 0);
+        return progress.created;
+    }
+    // Encodes bytes as the file "x.txt" (mode 644) in a directory of its own; returns the parts.
+    std::vector<std::string> EncodeBytes(const std::string& bytes, int maxPartKb = -1) {
+        const std::string input = dir.file("x.txt");
+        WriteFile(input, bytes);
+        chmod(input.c_str(), 0644);
+        progress.created.clear();
+        return Encode(input, dir.path() + "/", maxPartKb);
+    }
+    // Decodes the parts, in set order, into output; returns the failure flag.
+    int Decode(const std::vector<std::string>& parts, const std::string& output) {
+        auto* set = new PartSet;
+        for (const std::string& part : parts)
+            set->insert(part.c_str());
+        UUDecode job(DecodeEntry(output.c_str(), set), &progress);
+        int failure = job.DecodeAllParts();
+        delete set;
+        return failure;
+    }
+
+    TempDir dir;
+    RecordingProgress progress;
+};
