@@ -37,6 +37,8 @@ std::size_t FullLines(const std::string& text) {
 
 TEST_F(CodecTest, ExactBytesOfSmallInputs) {
     const std::string x = std::string(45, '\0');
+    std::string blanks(61, ' '); // a full line of zero bytes
+    blanks[0] = 'M';
     struct Case {
         const char* name;
         std::string input;
@@ -44,10 +46,8 @@ TEST_F(CodecTest, ExactBytesOfSmallInputs) {
     } cases[] = {
         {"empty input: a single blank line", "", " \r\n"},
         {"abc", "abc", "#86)C\r\n"},
-        {"45 zero bytes: full line of blanks, then the zero-length line", x,
-         "M" + std::string(60, ' ') + "\r\n \r\n"},
-        {"46 bytes: one full line, then a line of one byte", x + "a",
-         "M" + std::string(60, ' ') + "\r\n!80  \r\n"},
+        {"45 zero bytes: full line of blanks, then the zero-length line", x, blanks + "\r\n \r\n"},
+        {"46 bytes: one full line, then a line of one byte", x + "a", blanks + "\r\n!80  \r\n"},
     };
     for (const Case& c : cases) {
         auto parts = EncodeBytes(c.input);
