@@ -34,6 +34,18 @@ public:
     std::vector<std::string> created;
 };
 
+// An unrecoverable error with that text and id, thrown from one place.
+inline void ExpectError(const IException& error, const std::string& text, unsigned long id, const char* file,
+                        const char* function, unsigned long line) {
+    EXPECT_EQ(error.text().str(), text);
+    EXPECT_EQ(error.errorId(), id);
+    EXPECT_FALSE(error.isRecoverable());
+    ASSERT_EQ(error.locationCount(), 1u);
+    EXPECT_EQ(error.locationAtIndex(0).fileName.str(), file);
+    EXPECT_EQ(error.locationAtIndex(0).functionName.str(), function);
+    EXPECT_EQ(error.locationAtIndex(0).lineNumber, line);
+}
+
 class CodecTest : public testing::Test {
 protected:
     void SetUp() override {

@@ -164,12 +164,8 @@ TEST_F(CodecTest, FstatFailureThrowsAccessError) {
         job.throwFstatException();
         FAIL();
     } catch (const IAccessError& error) {
-        EXPECT_EQ(error.text(), IString("The size of the file gone.bin could not be read."));
-        EXPECT_EQ(error.errorId(), 1u);
-        EXPECT_FALSE(error.isRecoverable());
-        ASSERT_EQ(error.locationCount(), 1u);
-        EXPECT_EQ(error.locationAtIndex(0).functionName, IString("UUEncode::throwFstatException()"));
-        EXPECT_EQ(error.locationAtIndex(0).lineNumber, 68u);
+        ExpectError(error, "The size of the file gone.bin could not be read.", 1, "encode",
+                    "UUEncode::throwFstatException()", 68);
     }
 }
 

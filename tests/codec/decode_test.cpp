@@ -1,0 +1,297 @@
+#include "codecfixture.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+
+namespace {
+// A full line whose 60 data characters are all c.
+std::string Full(char c = '!') {
+    std::string line(61, c);
+    line[0] = 'M';
+    return line;
+}
+std::string Join(const std::vector<std::string>& lines, const char* end = "\n") {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + end;
+    return text;
+}
+std::vector<std::string> Repeat(std::size_t n, const std::string& line) {
+    return std::vector<std::string>(n, line);
+}
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+std::string RandomBytes(std::size_t n, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(n, '\0');
+    for (char& b : bytes)
+        b = static_cast<char>(random());
+    return bytes;
+}
+int Shell(const std::string& command) {
+    return std::system(command.c_str());
+}
+} // namespace
+
+class DecodeTest : public CodecTest {
+protected:
+    // A job over the text, written to a file and opened as its input.
+    UUDecode& Open(const std::string& text) {
+        WriteFile(dir.file("in.uue"), text);
+        job = std::make_unique<UUDecode>(DecodeEntry(), &progress);
+        EXPECT_TRUE(job->inputFile.open(dir.file("in.uue").c_str(), FileMode::text));
+        return *job;
+    }
+    std::string NextLine() {
+        char line[300];
+        job->inputFile.getline(line, sizeof line);
+        return line;
+    }
+    std::unique_ptr<UUDecode> job;
+};
+
+TEST_F(DecodeTest, WindowCounts) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        unsigned count;
+    } cases[] = {
+        {"four full lines", Repeat(4, Full()), 4},
+        {"full, full, short, end", {Full(), Full(), "&!!!!", "end"}, 3},
+        {"full, short, end, any", {Full(), "&!!!!", "end", "xyz"}, 2},
+        {"end first", {"end", Full(), Full(), Full()}, 0},
+        {"end ahead of the window", {Full(), Full(), Full(), "&!!!!", "end"}, 4},
+        {"no end line at all", {Full(), Full(), "&!!!!"}, 2},
+        {"end line too far ahead", {Full(), "&!!!!", "x", "x", "x", "x", "x", "x", "end"}, 1},
+        {"longer word after end", {Full(), "ending"}, 1},
+        {"nothing full", {"abc", "def", "ghi", "jkl"}, 0},
+        {"empty input", {}, 0},
+    };
+    for (const Case& c : cases) {
+        UUDecode& decoder = Open(Join(c.lines));
+        DecodeWindow window;
+        EXPECT_EQ(decoder.ReadWindow(window), c.count) << c.name;
+        EXPECT_EQ(window.linesRead, std::min<std::size_t>(4, c.lines.size())) << c.name;
+    }
+}
+
+TEST_F(DecodeTest, EndAheadLeavesTheStreamWhereItWas) {
+    UUDecode& decoder = Open(Join({Full(), "x", "end", "y"}));
+    NextLine();
+    EXPECT_EQ(decoder.EndAhead(), 1);
+    EXPECT_EQ(NextLine(), "x");
+    EXPECT_TRUE(decoder.inputFile.good());
+}
+
+TEST_F(DecodeTest, SearchFindsTheRun) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool found;
+        std::string nextLine; // the line the stream stands at afterwards
+    } cases[] = {
+        {"run after two full lines and a gap",
+         Join(Repeat(2, Full('a')) + std::vector<std::string>{"x"} + Repeat(8, Full('b'))), true, Full('b')},
+        {"CR LF line ends", Join({"header", Full('a'), "x"}, "\r\n") + Join(Repeat(9, Full('b')), "\r\n"),
+         true, Full('b')},
+        {"line feed only", Join({"header", "table", " !\"#"}) + Join(Repeat(9, Full('c'))), true, Full('c')},
+        {"seven full lines", Join(Repeat(7, Full())), false, ""},
+        {"begin line before few lines", Join({"junk", "begin 644 x", "#86)C", "end"}), true, "#86)C"},
+        {"empty file", "", false, ""},
+    };
+    for (const Case& c : cases) {
+        UUDecode& decoder = Open(c.text);
+        EXPECT_EQ(decoder.SeekEncodedData(), c.found) << c.name;
+        if (c.found) {
+            EXPECT_EQ(NextLine(), c.nextLine) << c.name;
+        }
+    }
+}
+
+TEST_F(DecodeTest, RunCutByTheSearchLimitIsSearchedAgainWhole) {
+    UUDecode& decoder = Open(Join(Repeat(252, "junk") + Repeat(10, Full('z'))));
+    EXPECT_FALSE(decoder.SeekEncodedData()); // 256 lines read, four of the run among them
+    EXPECT_TRUE(decoder.SeekEncodedData());
+    EXPECT_EQ(NextLine(), Full('z'));
+}
+
+TEST_F(DecodeTest, LinesOutOfOrderGiveError5001) {
+    UUDecode& decoder = Open(Join(Repeat(3, Full()) + std::vector<std::string>{"gap"} + Repeat(5, Full())));
+    try {
+        decoder.SeekEncodedData();
+        FAIL() << "no error";
+    } catch (const IInvalidRequest& error) {
+        ExpectError(error, "The encoded data is damaged: lines are missing or out of order.", 0, "decode",
+                    "UUDecode::SeekEncodedData()", 413);
+    }
+}
+
+TEST_F(DecodeTest, InvalidCharacterGivesError5002AfterTheBytesBeforeIt) {
+    std::string bad = Full();
+    bad[9] = 'a'; // the third group of the line
+    UUDecode& decoder = Open(Join({Full(), Full(), bad, Full(), "end"}));
+    OutFileStream out;
+    ASSERT_TRUE(out.open(dir.file("out").c_str(), FileMode::binary));
+    try {
+        decoder.Decode(out);
+        FAIL() << "no error";
+    } catch (const IInvalidRequest& error) {
+        ExpectError(error,
+                    "The encoded data contains an invalid character.\nThe decoded file may be incomplete.", 0,
+                    "decode", "UUDecode::Decode(ofstream&)", 510);
+    }
+    out.close();
+    EXPECT_EQ(ReadFile(dir.file("out")).size(), 45u * 2 + 6);
+}
+
+TEST_F(DecodeTest, LineFormsDecode) {
+    struct Case {
+        const char* name;
+        std::string line;
+        std::string bytes;
+    } cases[] = {
+        {"abc", "#86)C", "abc"},
+        {"backquote is zero", "#````", std::string(3, '\0')},
+        {"missing characters are blanks", "#8", std::string("`\0\0", 3)},
+        {"characters after the groups ignored", "!80  xyz", "a"},
+        {"zero-length blank", " ", ""},
+        {"zero-length backquote", "`", ""},
+        {"zero-length empty line", "", ""},
+        {"NUL ends the text", std::string("#86\0)C", 6), std::string("a`\0", 3)},
+    };
+    for (const Case& c : cases) {
+        UUDecode& decoder = Open(Join({c.line, "end"}));
+        OutFileStream out;
+        ASSERT_TRUE(out.open(dir.file("out").c_str(), FileMode::binary));
+        EXPECT_EQ(decoder.Decode(out), 1) << c.name;
+        out.close();
+        EXPECT_EQ(ReadFile(dir.file("out")), c.bytes) << c.name;
+    }
+}
+
+TEST_F(DecodeTest, RoundTripOfEverySizeUpTo400) {
+    for (std::size_t size = 0; size <= 400; ++size) {
+        const std::string bytes = RandomBytes(size, static_cast<unsigned>(size));
+        auto parts = EncodeBytes(bytes);
+        ASSERT_EQ(Decode(parts, dir.file("out")), 0) << size;
+        ASSERT_EQ(ReadFile(dir.file("out")), bytes) << size;
+        // Multi-part with one body line per part: every later part continues the data.
+        parts = EncodeBytes(bytes, 0);
+        ASSERT_EQ(Decode(parts, dir.file("out")), 0) << size;
+        ASSERT_EQ(ReadFile(dir.file("out")), bytes) << size << " in " << parts.size() << " parts";
+    }
+    EXPECT_TRUE(progress.errors.empty());
+}
+
+TEST_F(DecodeTest, RoundTripOfMegabytesSingleAndMultiPart) {
+    const std::string bytes = RandomBytes(3 * 1024 * 1024 + 17, 7);
+    for (int maxPartKb : {-1, 32, 1000}) {
+        auto parts = EncodeBytes(bytes, maxPartKb);
+        progress.percents.clear();
+        EXPECT_EQ(Decode(parts, dir.file("out")), 0);
+        EXPECT_EQ(ReadFile(dir.file("out")), bytes) << maxPartKb << " KB parts: " << parts.size();
+        EXPECT_TRUE(std::is_sorted(progress.percents.begin(), progress.percents.end()));
+        EXPECT_GE(progress.percents.back(), 95u); // the line estimate is a little high
+    }
+    EXPECT_TRUE(progress.errors.empty());
+}
+
+TEST_F(DecodeTest, SharutilsTextDecodes) {
+    for (std::size_t size : {0u, 1u, 44u, 45u, 100u, 359u, 360u, 10000u, 1048576u}) {
+        WriteFile(dir.file("data"), RandomBytes(size, 3));
+        ASSERT_EQ(Shell("cd '" + dir.path() + "' && uuencode data data > data.uue"), 0)
+            << "sharutils missing";
+        const std::string text = ReadFile(dir.file("data.uue"));
+        ASSERT_EQ(text.find('\r'), std::string::npos);
+        ASSERT_EQ(Decode({dir.file("data.uue")}, dir.file("out")), 0) << size;
+        EXPECT_EQ(ReadFile(dir.file("out")), ReadFile(dir.file("data"))) << size;
+    }
+}
+
+// sharutils wants a zero-length line before "end"; our text has one only when the input's size
+// is a multiple of 45 (the empty input included). Other sizes end in "Short file" there.
+TEST_F(DecodeTest, SharutilsDecodesOurTextOfWholeLines) {
+    const std::string sharOut = dir.file("shar.out");
+    for (std::size_t size : {0u, 45u, 450u, 45u * 7000u}) {
+        const std::string bytes = RandomBytes(size, 5);
+        auto parts = EncodeBytes(bytes);
+        ASSERT_EQ(Shell("uudecode -o '" + sharOut + "' '" + parts[0] + "'"), 0) << size;
+        EXPECT_EQ(ReadFile(sharOut), bytes) << size;
+        // Parts only as one text: sharutils reads one file from its begin line to "end".
+        parts = EncodeBytes(bytes, 2);
+        std::string all;
+        for (const std::string& part : parts)
+            all += ReadFile(part);
+        WriteFile(dir.file("all.uue"), all);
+        ASSERT_EQ(Shell("uudecode -o '" + sharOut + "' '" + dir.file("all.uue") + "'"), 0) << size;
+        EXPECT_EQ(ReadFile(sharOut), bytes) << size;
+    }
+    auto parts = EncodeBytes(RandomBytes(100, 5));
+    EXPECT_NE(Shell("uudecode -o '" + sharOut + "' '" + parts[0] + "' 2>/dev/null"), 0);
+}
+
+TEST_F(DecodeTest, BadInput) {
+    const std::string text = ReadFile(EncodeBytes(RandomBytes(1000, 9))[0]);
+    std::string lowerCase = text;
+    lowerCase[lowerCase.find("\nM") + 20] = 'q';
+    std::string ctrlZ = text;
+    ctrlZ[ctrlZ.find("\nM") + 30] = '\x1a';
+    std::string withNul = text;
+    withNul[withNul.find("\nM") + 10] = '\0';
+    std::string crOnly = text;
+    for (char& c : crOnly)
+        if (c == '\n')
+            c = '\r';
+    std::string noEnd = text.substr(0, text.find("end\r\n"));
+    std::string truncated = text.substr(0, text.size() / 2);
+    struct Case {
+        const char* name;
+        std::string text;
+        int failure;
+        std::size_t errors;
+        std::size_t outputSize;
+    } cases[] = {
+        {"lower-case letter in a group", lowerCase, 1, 1, 0},
+        {"Ctrl-Z in the middle", ctrlZ, 1, 1, 0},
+        {"NUL byte: the rest of the line is blanks", withNul, 0, 0, 1000},
+        {"CR without LF: one long line, no data", crOnly, 0, 0, 0},
+        {"missing end: the short last line is lost", noEnd, 0, 0, 990},
+        {"truncated in the middle of a line", truncated, 0, 0, 0},
+        {"lines of 10,000 characters", std::string(10000, 'M') + "\n" + std::string(10000, '!') + "\n", 0, 0,
+         0},
+        {"empty file", "", 0, 0, 0},
+        {"begin line with no name and a huge mode", "begin 77777777777777777777777777\n#86)C\nend\n", 0, 0,
+         3},
+    };
+    for (const Case& c : cases) {
+        WriteFile(dir.file("bad.uue"), c.text);
+        progress.errors.clear();
+        EXPECT_EQ(Decode({dir.file("bad.uue")}, dir.file("out")), c.failure) << c.name;
+        EXPECT_EQ(progress.errors.size(), c.errors) << c.name;
+        if (c.outputSize) {
+            EXPECT_EQ(ReadFile(dir.file("out")).size(), c.outputSize) << c.name;
+        }
+    }
+}
+
+TEST_F(DecodeTest, DirectoryOrMissingPartIsReportedAndKept) {
+    auto parts = EncodeBytes(RandomBytes(500, 1));
+    EXPECT_EQ(Decode({dir.path(), parts[0]}, dir.file("out")), 1);
+    ASSERT_EQ(progress.errors.size(), 1u);
+    EXPECT_NE(progress.errors[0].text().str().find("could not be opened"), std::string::npos);
+    progress.errors.clear();
+    EXPECT_EQ(Decode(parts, dir.file("no/such/dir/out")), 1);
+    ASSERT_EQ(progress.errors.size(), 1u);
+    EXPECT_NE(progress.errors[0].text().str().find("could not be written"), std::string::npos);
+}
+
+TEST_F(DecodeTest, StopRequestEndsAfterOneWindow) {
+    auto parts = EncodeBytes(RandomBytes(45 * 100, 2));
+    stopRequested = 1;
+    EXPECT_EQ(Decode(parts, dir.file("out")), 1);
+    EXPECT_EQ(ReadFile(dir.file("out")).size(), 45u * 4);
+    stopRequested = 0;
+}
