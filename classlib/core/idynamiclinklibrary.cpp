@@ -102,3 +102,44 @@ IString IDynamicLinkLibrary::loadString(unsigned long id) const {
     failure.addLocation({"idynamiclinklibrary", "IDynamicLinkLibrary::loadString", __LINE__});
     throw failure;
 }
+
+namespace {
+// Every entry of one of the table's lists whose key matches.
+template <class T, class Key> std::vector<const T*> entriesWith(const T* entries, std::size_t count, Key key) {
+    std::vector<const T*> found;
+    for (std::size_t i = 0; entries && i < count; ++i)
+        if (key(entries[i]))
+            found.push_back(&entries[i]);
+    return found;
+}
+} // namespace
+
+const res::Dialog* IDynamicLinkLibrary::findDialog(unsigned long id) const {
+    auto found = entriesWith(table_->dialogs, table_->dialogCount, [id](const res::Dialog& d) { return d.id == id; });
+    return found.empty() ? nullptr : found.front();
+}
+
+std::vector<const res::Control*> IDynamicLinkLibrary::controlsOf(unsigned long dialogId) const {
+    return entriesWith(table_->controls, table_->controlCount,
+                       [dialogId](const res::Control& c) { return c.dialogId == dialogId; });
+}
+
+std::vector<const res::MenuItem*> IDynamicLinkLibrary::menuItemsOf(unsigned long menuId) const {
+    return entriesWith(table_->menuItems, table_->menuItemCount,
+                       [menuId](const res::MenuItem& m) { return m.menuId == menuId; });
+}
+
+std::vector<const res::Accelerator*> IDynamicLinkLibrary::acceleratorsOf(unsigned long tableId) const {
+    return entriesWith(table_->accelerators, table_->acceleratorCount,
+                       [tableId](const res::Accelerator& a) { return a.tableId == tableId; });
+}
+
+const res::Icon* IDynamicLinkLibrary::findIcon(unsigned long id) const {
+    auto found = entriesWith(table_->icons, table_->iconCount, [id](const res::Icon& i) { return i.id == id; });
+    return found.empty() ? nullptr : found.front();
+}
+
+std::vector<const res::HelpItem*> IDynamicLinkLibrary::helpItemsOf(unsigned long tableId) const {
+    return entriesWith(table_->helpItems, table_->helpItemCount,
+                       [tableId](const res::HelpItem& h) { return h.tableId == tableId; });
+}

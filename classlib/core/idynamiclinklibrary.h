@@ -25,6 +25,14 @@ public:
     // The text with that id, or nullptr when the library has none.
     const char* findString(unsigned long id) const;
 
+    // The other kinds of resources by id: null or empty when the library has none.
+    const res::Dialog* findDialog(unsigned long id) const;
+    std::vector<const res::Control*> controlsOf(unsigned long dialogId) const;
+    std::vector<const res::MenuItem*> menuItemsOf(unsigned long menuId) const;
+    std::vector<const res::Accelerator*> acceleratorsOf(unsigned long tableId) const;
+    const res::Icon* findIcon(unsigned long id) const;
+    std::vector<const res::HelpItem*> helpItemsOf(unsigned long tableId) const;
+
     // Directories searched, in order, for a library of this base name (exposed for tests).
     static std::vector<IString> searchPath();
 

@@ -14,3 +14,14 @@ inline IString fromQt(const QString& text) {
     QByteArray bytes = text.toUtf8();
     return IString(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
+
+#include "icolor.h"
+
+#include <QColor>
+
+inline QColor toQt(const IColor& color) { return QColor(color.redMix(), color.greenMix(), color.blueMix()); }
+
+inline IColor fromQt(const QColor& color) {
+    return IColor(static_cast<unsigned char>(color.red()), static_cast<unsigned char>(color.green()),
+                  static_cast<unsigned char>(color.blue()));
+}

@@ -2,12 +2,14 @@
 // The one way from any thread to the user-interface thread. Every window operation of the layer
 // that may be called from a job thread goes through run(): on the user-interface thread it calls
 // the function at once; on any other thread it queues the call there and waits for it, like a
-// sent message. The user-interface thread itself never waits for another thread.
+// sent message. The user-interface thread itself never waits for another thread. Calls queued
+// by run() and post() from one thread reach the user-interface thread in the order made.
 //
 // Once the message loop has ended (shutDown()), calls from other threads are dropped instead of
 // waiting for a loop that will never run again: jobs still running at exit cannot hang.
 
 #include <functional>
+#include <type_traits>
 
 namespace UiThread {
 bool isUiThread();
@@ -18,4 +20,18 @@ void post(std::function<void()> fn);
 // Marks the message loop as ended (called by the application object).
 void shutDown();
 bool isShutDown();
+
+// run() for a function with a result; a dropped call gives a default-constructed result.
+template <class F> auto call(F&& fn) -> std::invoke_result_t<F&> {
+    using Result = std::invoke_result_t<F&>;
+    if constexpr (std::is_void_v<Result>) {
+        run(fn);
+    } else {
+        if (isUiThread())
+            return fn();
+        Result result{};
+        run([&] { result = fn(); });
+        return result;
+    }
+}
 } // namespace UiThread

@@ -1,0 +1,40 @@
+#pragma once
+// A help file of the program's own text format:
+//
+//   # a comment (a line starting with '#')
+//   :title Title of the whole file
+//   :panel 308 Title of the panel
+//   Text of the panel, any number of lines; an empty line starts a new paragraph.
+//
+// A panel runs until the next ":panel" line. A panel line whose number is missing, not a number
+// or 0 starts a panel that cannot be addressed: its text is skipped. A panel without a title is
+// called "Panel <number>". When a number appears twice, the first panel counts. Text before the
+// first panel is ignored. Nothing in a file makes reading fail; only a file that cannot be
+// opened does.
+
+#include "istring.h"
+
+#include <map>
+#include <vector>
+
+class HelpFile {
+public:
+    struct Panel {
+        IString title;
+        IString text;
+    };
+
+    // Reads the file; false when it cannot be opened (the panels stay as they were).
+    bool read(const IString& path);
+    // Adds the panels of a text in the format above.
+    void parse(const IString& text);
+
+    const Panel* panel(unsigned long number) const;
+    const IString& title() const { return title_; }
+    // Panel numbers in ascending order.
+    std::vector<unsigned long> panelNumbers() const;
+
+private:
+    IString title_;
+    std::map<unsigned long, Panel> panels_;
+};

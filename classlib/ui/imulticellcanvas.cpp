@@ -1,0 +1,110 @@
+#include "imulticellcanvas.h"
+
+#include "uithread.h"
+
+#include <QGridLayout>
+#include <QWidget>
+#include <set>
+
+struct IMultiCellCanvas::Cells {
+    std::set<unsigned long> columnsSet;
+    std::set<unsigned long> rowsSet;
+};
+
+namespace {
+QGridLayout* GridOf(const IWindow* window) {
+    return window->qtWidget() ? static_cast<QGridLayout*>(window->qtWidget()->layout()) : nullptr;
+}
+int Index(unsigned long oneBased) { return static_cast<int>(oneBased) - 1; }
+} // namespace
+
+IMultiCellCanvas::IMultiCellCanvas(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
+                                   unsigned long style)
+    : c_(std::make_unique<Cells>()) {
+    UiThread::run([&] {
+        auto* canvas = new QWidget;
+        auto* grid = new QGridLayout(canvas);
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setSpacing(0);
+        initialize(canvas, id, parent, owner);
+        if (rect.width() > 0 || rect.height() > 0)
+            moveSizeTo(rect);
+        canvas->setVisible(style & visible);
+    });
+}
+
+IMultiCellCanvas::~IMultiCellCanvas() = default;
+
+IMultiCellCanvas& IMultiCellCanvas::addToCell(IWindow* window, unsigned long column, unsigned long row,
+                                              unsigned long columnsSpanned, unsigned long rowsSpanned) {
+    UiThread::run([&] {
+        QGridLayout* grid = GridOf(this);
+        QWidget* widget = window ? window->qtWidget() : nullptr;
+        if (!grid || !widget || column == 0 || row == 0 || columnsSpanned == 0 || rowsSpanned == 0)
+            return;
+        grid->addWidget(widget, Index(row), Index(column), static_cast<int>(rowsSpanned),
+                        static_cast<int>(columnsSpanned));
+        giveDefaultSizes(column + columnsSpanned - 1, row + rowsSpanned - 1);
+    });
+    return *this;
+}
+
+void IMultiCellCanvas::giveDefaultSizes(unsigned long columns, unsigned long rows) {
+    QGridLayout* grid = GridOf(this);
+    for (unsigned long c = 1; c <= columns; ++c)
+        if (!c_->columnsSet.contains(c))
+            grid->setColumnMinimumWidth(Index(c), defaultCellSize);
+    for (unsigned long r = 1; r <= rows; ++r)
+        if (!c_->rowsSet.contains(r))
+            grid->setRowMinimumHeight(Index(r), defaultCellSize);
+}
+
+IMultiCellCanvas& IMultiCellCanvas::setColumnWidth(unsigned long column, long width, bool expandable) {
+    UiThread::run([&] {
+        if (QGridLayout* grid = GridOf(this); grid && column > 0) {
+            c_->columnsSet.insert(column);
+            grid->setColumnMinimumWidth(Index(column), static_cast<int>(std::max(0L, width)));
+            grid->setColumnStretch(Index(column), expandable ? 1 : 0);
+        }
+    });
+    return *this;
+}
+
+IMultiCellCanvas& IMultiCellCanvas::setRowHeight(unsigned long row, long height, bool expandable) {
+    UiThread::run([&] {
+        if (QGridLayout* grid = GridOf(this); grid && row > 0) {
+            c_->rowsSet.insert(row);
+            grid->setRowMinimumHeight(Index(row), static_cast<int>(std::max(0L, height)));
+            grid->setRowStretch(Index(row), expandable ? 1 : 0);
+        }
+    });
+    return *this;
+}
+
+long IMultiCellCanvas::columnWidth(unsigned long column) const {
+    return UiThread::call([&] {
+        QGridLayout* grid = GridOf(this);
+        return grid && column > 0 ? static_cast<long>(grid->columnMinimumWidth(Index(column))) : 0L;
+    });
+}
+
+long IMultiCellCanvas::rowHeight(unsigned long row) const {
+    return UiThread::call([&] {
+        QGridLayout* grid = GridOf(this);
+        return grid && row > 0 ? static_cast<long>(grid->rowMinimumHeight(Index(row))) : 0L;
+    });
+}
+
+bool IMultiCellCanvas::isColumnExpandable(unsigned long column) const {
+    return UiThread::call([&] {
+        QGridLayout* grid = GridOf(this);
+        return grid && column > 0 && grid->columnStretch(Index(column)) > 0;
+    });
+}
+
+bool IMultiCellCanvas::isRowExpandable(unsigned long row) const {
+    return UiThread::call([&] {
+        QGridLayout* grid = GridOf(this);
+        return grid && row > 0 && grid->rowStretch(Index(row)) > 0;
+    });
+}

@@ -1,0 +1,18 @@
+#pragma once
+// A text label.
+
+#include "iwindow.h"
+
+class IStaticText : public IWindow {
+public:
+    enum Alignment { topLeft, topCenter, topRight, centerLeft, centerCenter, centerRight, bottomLeft, bottomCenter, bottomRight };
+    enum Style : unsigned long { visible = 0x1 };
+    static constexpr unsigned long defaultStyle() { return visible; }
+
+    IStaticText(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect = IRectangle(),
+                unsigned long style = defaultStyle());
+
+    IString text() const override;
+    IWindow& setText(const IString& text) override;
+    IStaticText& setAlignment(Alignment alignment);
+};
