@@ -57,7 +57,8 @@ void HelpFile::parse(const IString& text) {
             current = nullptr;
             if (number && !panels_.contains(number)) {
                 current = &panels_[number];
-                current->title = title.empty() ? IString("Panel ") + std::to_string(number).c_str() : title.c_str();
+                current->title =
+                    title.empty() ? IString("Panel ") + std::to_string(number).c_str() : title.c_str();
             }
             continue;
         }

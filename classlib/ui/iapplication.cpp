@@ -31,7 +31,9 @@ IApplication& IApplication::current() {
     return *theApplication;
 }
 
-bool IApplication::exists() { return theApplication != nullptr; }
+bool IApplication::exists() {
+    return theApplication != nullptr;
+}
 
 IApplication& IApplication::setUserResourceLibrary(const IString& baseName) {
     userLibrary_ = std::make_unique<IDynamicLinkLibrary>(baseName);
@@ -56,4 +58,6 @@ void IApplication::run() {
     UiThread::shutDown();
 }
 
-void IApplication::quit() { QApplication::quit(); }
+void IApplication::quit() {
+    QApplication::quit();
+}

@@ -5,8 +5,22 @@ class IColor {
 public:
     // The class library's numbers; each stands for one fixed colour.
     enum Color {
-        white = 0, black, blue, red, pink, green, cyan, yellow,
-        darkGray, darkBlue, darkRed, darkPink, darkGreen, darkCyan, brown, paleGray,
+        white = 0,
+        black,
+        blue,
+        red,
+        pink,
+        green,
+        cyan,
+        yellow,
+        darkGray,
+        darkBlue,
+        darkRed,
+        darkPink,
+        darkGreen,
+        darkCyan,
+        brown,
+        paleGray,
     };
 
     constexpr IColor() = default;

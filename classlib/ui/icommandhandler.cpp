@@ -12,5 +12,9 @@ bool ICommandHandler::dispatchHandlerEvent(IEvent& event) {
     return false;
 }
 
-bool ICommandHandler::command(ICommandEvent&) { return false; }
-bool ICommandHandler::systemCommand(ICommandEvent&) { return false; }
+bool ICommandHandler::command(ICommandEvent&) {
+    return false;
+}
+bool ICommandHandler::systemCommand(ICommandEvent&) {
+    return false;
+}

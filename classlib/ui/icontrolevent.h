@@ -7,7 +7,13 @@
 class IControlEvent : public IEvent {
 public:
     // Notification codes the layer's controls send.
-    enum Notification : unsigned short { select = 1, entryChanged = 2, showList = 4, enter = 5, hideList = 6 };
+    enum Notification : unsigned short {
+        select = 1,
+        entryChanged = 2,
+        showList = 4,
+        enter = 5,
+        hideList = 6
+    };
 
     explicit IControlEvent(IEvent& event) : IEvent(event) {}
     unsigned long controlId() const { return parameter1().lowNumber(); }

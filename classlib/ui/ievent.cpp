@@ -1,7 +1,9 @@
 #include "ievent.h"
 
-IEvent::IEvent(IWindow* window, unsigned long eventId, const IEventData& parameter1, const IEventData& parameter2)
-    : window_(window), eventId_(eventId), parameter1_(parameter1), parameter2_(parameter2), result_(&ownResult_) {}
+IEvent::IEvent(IWindow* window, unsigned long eventId, const IEventData& parameter1,
+               const IEventData& parameter2)
+    : window_(window), eventId_(eventId), parameter1_(parameter1), parameter2_(parameter2),
+      result_(&ownResult_) {}
 
 IEvent::IEvent(IEvent& original)
     : window_(original.window_), eventId_(original.eventId_), parameter1_(original.parameter1_),

@@ -16,11 +16,14 @@ public:
     IEventData(unsigned int number) : value_(number) {}
     IEventData(void* pointer) : value_(reinterpret_cast<std::uintptr_t>(pointer)) {}
     // Two 16-bit halves, low first (a window id and a notification code, an x and a y).
-    IEventData(unsigned short low, unsigned short high) : value_(low | (static_cast<unsigned long>(high) << 16)) {}
+    IEventData(unsigned short low, unsigned short high)
+        : value_(low | (static_cast<unsigned long>(high) << 16)) {}
     // Texts are copied.
     IEventData(const char* text);
     IEventData(const IString& text);
 
+    // True when the parameter is a text copied by the layer.
+    bool isText() const { return text_ != nullptr; }
     unsigned long asUnsignedLong() const { return static_cast<unsigned long>(value_); }
     long asLong() const { return static_cast<long>(value_); }
     // For a text: its copied characters, zero-terminated.

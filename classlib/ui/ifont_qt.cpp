@@ -29,4 +29,3 @@ void IFont::takeMetricsOf(const void* qfont) {
     maxDescender_ = static_cast<unsigned long>(metrics.descent());
     avgCharWidth_ = static_cast<unsigned long>(metrics.averageCharWidth());
 }
-

@@ -30,7 +30,9 @@ IFrameWindow::DialogAnswerer answerer;
 // Frames without an owner that are alive; the loop ends when the last visible one closes.
 std::set<IFrameWindow*> primaryFrames;
 
-bool isTopLevel(const IWindow* parent) { return !parent || parent == IWindow::desktopWindow(); }
+bool isTopLevel(const IWindow* parent) {
+    return !parent || parent == IWindow::desktopWindow();
+}
 } // namespace
 
 struct IFrameWindow::Frame {
@@ -123,7 +125,8 @@ void IFrameWindow::build(unsigned long id, IWindow* parent, IWindow* owner, cons
             postEvent(WM_COMMAND, buttonId, CMDSRC_PUSHBUTTON);
         });
         auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), widget.get());
-        QObject::connect(escape, &QShortcut::activated, [this] { postEvent(WM_COMMAND, 2, CMDSRC_ACCELERATOR); });
+        QObject::connect(escape, &QShortcut::activated,
+                         [this] { postEvent(WM_COMMAND, 2, CMDSRC_ACCELERATOR); });
     } else if (const char* text = library.findString(id)) {
         title = QString::fromUtf8(text);
     }
@@ -174,7 +177,9 @@ IFrameWindow& IFrameWindow::setClient(IWindow* client) {
     return *this;
 }
 
-IWindow* IFrameWindow::client() const { return f_->client; }
+IWindow* IFrameWindow::client() const {
+    return f_->client;
+}
 
 IFrameWindow& IFrameWindow::addExtension(IWindow* extension) {
     UiThread::run([&] {
@@ -305,7 +310,9 @@ void IFrameWindow::defaultProcedure(IEvent& event) {
         if (IHelpWindow* help = IHelpWindow::helpWindow(this))
             help->showHelpFor(this, event.parameter1().asUnsignedLong());
         break;
-    default: IWindow::defaultProcedure(event); break;
+    default:
+        IWindow::defaultProcedure(event);
+        break;
     }
 }
 

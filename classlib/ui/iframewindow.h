@@ -88,7 +88,8 @@ public:
     static void setTestAnswerer(DialogAnswerer answerer);
 
 private:
-    void build(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect, unsigned long style);
+    void build(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
+               unsigned long style);
     void hideAndMaybeQuit();
 
     struct Frame;

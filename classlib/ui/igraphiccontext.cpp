@@ -39,8 +39,8 @@ IGraphicContext& IGraphicContext::drawRectangle(const IRectangle& rect) {
     if (!painter_ || rect.width() <= 0 || rect.height() <= 0)
         return *this;
     // Flip to the painter's top-left origin.
-    QRect area(static_cast<int>(rect.minX()), static_cast<int>(height_ - rect.maxY()), static_cast<int>(rect.width()),
-               static_cast<int>(rect.height()));
+    QRect area(static_cast<int>(rect.minX()), static_cast<int>(height_ - rect.maxY()),
+               static_cast<int>(rect.width()), static_cast<int>(rect.height()));
     if (bundle_.drawOperation() != IGraphicBundle::frame)
         painter_->fillRect(area, toQt(bundle_.fillColor()));
     if (bundle_.drawOperation() != IGraphicBundle::fill) {
@@ -62,13 +62,24 @@ IGraphicContext& IGraphicContext::drawString(const IString& text, const IPoint& 
         font.setPointSize(static_cast<int>(pointSize));
     painter_->setFont(font);
     painter_->setPen(toQt(bundle_.penColor()));
-    painter_->drawText(QPoint(static_cast<int>(baselineStart.x()), static_cast<int>(height_ - 1 - baselineStart.y())),
-                       toQt(text));
+    painter_->drawText(
+        QPoint(static_cast<int>(baselineStart.x()), static_cast<int>(height_ - 1 - baselineStart.y())),
+        toQt(text));
     return *this;
 }
 
-IColor IGraphicContext::defaultPenColor() { return defaultPen; }
-IColor IGraphicContext::defaultFillColor() { return defaultFill; }
-IGraphicBundle::DrawOperation IGraphicContext::defaultDrawOperation() { return IGraphicBundle::fillAndFrame; }
-void IGraphicContext::setDefaultPenColor(const IColor& color) { defaultPen = color; }
-void IGraphicContext::setDefaultFillColor(const IColor& color) { defaultFill = color; }
+IColor IGraphicContext::defaultPenColor() {
+    return defaultPen;
+}
+IColor IGraphicContext::defaultFillColor() {
+    return defaultFill;
+}
+IGraphicBundle::DrawOperation IGraphicContext::defaultDrawOperation() {
+    return IGraphicBundle::fillAndFrame;
+}
+void IGraphicContext::setDefaultPenColor(const IColor& color) {
+    defaultPen = color;
+}
+void IGraphicContext::setDefaultFillColor(const IColor& color) {
+    defaultFill = color;
+}

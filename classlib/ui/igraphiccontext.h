@@ -27,8 +27,8 @@ public:
     // Fills and/or outlines the rectangle (maximum corner exclusive) by the draw operation.
     IGraphicContext& drawRectangle(const IRectangle& rect);
     // Draws text with its baseline starting at the point, in the pen colour.
-    IGraphicContext& drawString(const IString& text, const IPoint& baselineStart, const IString& faceName = IString(),
-                                unsigned long pointSize = 0);
+    IGraphicContext& drawString(const IString& text, const IPoint& baselineStart,
+                                const IString& faceName = IString(), unsigned long pointSize = 0);
 
     static IColor defaultPenColor();
     static IColor defaultFillColor();

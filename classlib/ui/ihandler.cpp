@@ -30,7 +30,9 @@ IHandler& IHandler::enable(bool enable) {
     return *this;
 }
 
-bool IHandler::dispatchHandlerEvent(IEvent&) { return false; }
+bool IHandler::dispatchHandlerEvent(IEvent&) {
+    return false;
+}
 
 void IHandler::defaultProcedure(IEvent& event) {
     if (event.window())

@@ -6,4 +6,6 @@ bool IHelpHandler::dispatchHandlerEvent(IEvent& event) {
     return event.eventId() == IEventIds::HM_ERROR && helpError(event);
 }
 
-bool IHelpHandler::helpError(IEvent&) { return false; }
+bool IHelpHandler::helpError(IEvent&) {
+    return false;
+}

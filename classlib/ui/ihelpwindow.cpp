@@ -37,7 +37,8 @@ IString FindHelpFile(const IString& name) {
 QString Paragraphs(const IString& text) {
     QString html;
     for (const QString& paragraph : toQt(text).split(QStringLiteral("\n\n")))
-        html += QStringLiteral("<p>") + paragraph.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) +
+        html += QStringLiteral("<p>") +
+                paragraph.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) +
                 QStringLiteral("</p>");
     return html;
 }
@@ -56,7 +57,8 @@ struct IHelpWindow::Data {
     IString shownText;
 };
 
-IHelpWindow::IHelpWindow(unsigned long helpTableId, IWindow* associatedWindow) : d_(std::make_unique<Data>()) {
+IHelpWindow::IHelpWindow(unsigned long helpTableId, IWindow* associatedWindow)
+    : d_(std::make_unique<Data>()) {
     auto items = UserResources().helpItemsOf(helpTableId);
     if (items.empty())
         ThrowMissingResource("help table", helpTableId, "IHelpWindow::IHelpWindow");
@@ -136,9 +138,10 @@ IHelpWindow& IHelpWindow::show(unsigned long panelId) {
             if (panelId == 0 || !target || !target->dispatchToHandlers(error)) {
                 d_->shownPanel = 0;
                 d_->shownTitle = d_->title;
-                d_->shownText = IApplication::exists()
-                                    ? IApplication::current().layerText(40102, "No help is available for this item.")
-                                    : IString("No help is available for this item.");
+                d_->shownText =
+                    IApplication::exists()
+                        ? IApplication::current().layerText(40102, "No help is available for this item.")
+                        : IString("No help is available for this item.");
             } else {
                 return;
             }
@@ -149,8 +152,8 @@ IHelpWindow& IHelpWindow::show(unsigned long panelId) {
         }
         if (!d_->viewer)
             d_->viewer = MakeViewer(this, d_->browser, d_->title);
-        d_->browser->setHtml(QStringLiteral("<h3>") + toQt(d_->shownTitle).toHtmlEscaped() + QStringLiteral("</h3>") +
-                             Paragraphs(d_->shownText));
+        d_->browser->setHtml(QStringLiteral("<h3>") + toQt(d_->shownTitle).toHtmlEscaped() +
+                             QStringLiteral("</h3>") + Paragraphs(d_->shownText));
         d_->viewer->show();
         d_->viewer->raise();
     });
@@ -176,7 +179,8 @@ IHelpWindow& IHelpWindow::show(Display display) {
         d_->shownPanel = 0;
         if (!d_->viewer)
             d_->viewer = MakeViewer(this, d_->browser, d_->title);
-        QString html = QStringLiteral("<h3>") + toQt(d_->shownTitle).toHtmlEscaped() + QStringLiteral("</h3>");
+        QString html =
+            QStringLiteral("<h3>") + toQt(d_->shownTitle).toHtmlEscaped() + QStringLiteral("</h3>");
         if (display == usingHelp) {
             html += Paragraphs(d_->shownText);
         } else {

@@ -11,7 +11,9 @@
 namespace {
 constexpr unsigned long infoAreaId = 0x8008;
 constexpr const char* inactiveProperty = "ostrelInactiveText";
-QLabel* LabelOf(const IWindow* window) { return static_cast<QLabel*>(window->qtWidget()); }
+QLabel* LabelOf(const IWindow* window) {
+    return static_cast<QLabel*>(window->qtWidget());
+}
 } // namespace
 
 IInfoArea::IInfoArea(IFrameWindow* frame) {

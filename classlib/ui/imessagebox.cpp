@@ -33,35 +33,51 @@ const ButtonInfo enterInfo{IMessageBox::enter, 40009, "Enter", QMessageBox::Acce
 
 std::vector<ButtonInfo> buttonsOf(unsigned long style) {
     switch (style & IMessageBox::buttonMask) {
-    case IMessageBox::okCancelButton: return {okInfo, cancelInfo};
-    case IMessageBox::retryCancelButton: return {retryInfo, cancelInfo};
-    case IMessageBox::abortRetryIgnoreButton: return {abortInfo, retryInfo, ignoreInfo};
-    case IMessageBox::yesNoButton: return {yesInfo, noInfo};
-    case IMessageBox::yesNoCancelButton: return {yesInfo, noInfo, cancelInfo};
-    case IMessageBox::cancelButton: return {cancelInfo};
-    case IMessageBox::enterButton: return {enterInfo};
-    case IMessageBox::enterCancelButton: return {enterInfo, cancelInfo};
-    default: return {okInfo};
+    case IMessageBox::okCancelButton:
+        return {okInfo, cancelInfo};
+    case IMessageBox::retryCancelButton:
+        return {retryInfo, cancelInfo};
+    case IMessageBox::abortRetryIgnoreButton:
+        return {abortInfo, retryInfo, ignoreInfo};
+    case IMessageBox::yesNoButton:
+        return {yesInfo, noInfo};
+    case IMessageBox::yesNoCancelButton:
+        return {yesInfo, noInfo, cancelInfo};
+    case IMessageBox::cancelButton:
+        return {cancelInfo};
+    case IMessageBox::enterButton:
+        return {enterInfo};
+    case IMessageBox::enterCancelButton:
+        return {enterInfo, cancelInfo};
+    default:
+        return {okInfo};
     }
 }
 
 QMessageBox::Icon iconOf(unsigned long style) {
     switch (style & IMessageBox::iconMask) {
-    case IMessageBox::queryIcon: return QMessageBox::Question;
-    case IMessageBox::warningIcon: return QMessageBox::Warning;
-    case IMessageBox::informationIcon: return QMessageBox::Information;
-    case IMessageBox::errorIcon: return QMessageBox::Critical;
-    default: return QMessageBox::NoIcon;
+    case IMessageBox::queryIcon:
+        return QMessageBox::Question;
+    case IMessageBox::warningIcon:
+        return QMessageBox::Warning;
+    case IMessageBox::informationIcon:
+        return QMessageBox::Information;
+    case IMessageBox::errorIcon:
+        return QMessageBox::Critical;
+    default:
+        return QMessageBox::NoIcon;
     }
 }
 
 IMessageBox::Response showOnUiThread(const IMessageBox::Record& record) {
     QWidget* parent = record.owner ? record.owner->qtWidget() : nullptr;
-    QMessageBox box(iconOf(record.style), toQt(record.title), toQt(record.text), QMessageBox::NoButton, parent);
+    QMessageBox box(iconOf(record.style), toQt(record.title), toQt(record.text), QMessageBox::NoButton,
+                    parent);
     std::vector<std::pair<QAbstractButton*, IMessageBox::Response>> buttons;
     for (const ButtonInfo& info : buttonsOf(record.style)) {
-        IString caption = IApplication::exists() ? IApplication::current().layerText(info.textId, info.fallback)
-                                                 : IString(info.fallback);
+        IString caption = IApplication::exists()
+                              ? IApplication::current().layerText(info.textId, info.fallback)
+                              : IString(info.fallback);
         buttons.emplace_back(box.addButton(toQt(caption), info.role), info.response);
     }
     std::size_t defaultIndex = (record.style & IMessageBox::defButtonMask) >> 8;
@@ -100,7 +116,9 @@ IMessageBox::Response IMessageBox::show(const IString& text, unsigned long style
         std::lock_guard lock(answererMutex);
         testAnswerer = answerer;
     }
-    auto takeTitle = [&] { record.title = titleSet_ ? title_ : (owner_ ? owner_->titleBarText() : IString()); };
+    auto takeTitle = [&] {
+        record.title = titleSet_ ? title_ : (owner_ ? owner_->titleBarText() : IString());
+    };
     if (testAnswerer) {
         if (owner_ && !titleSet_)
             UiThread::run(takeTitle);
@@ -118,17 +136,18 @@ IMessageBox::Response IMessageBox::show(const IString& text, unsigned long style
 
 IMessageBox::Response IMessageBox::show(const IString& text, Severity severity) {
     static const unsigned long styles[] = {
-        okButton | informationIcon,          // information
-        enterCancelButton | warningIcon,     // warning
-        retryCancelButton | queryIcon,       // actionable
-        retryCancelButton | errorIcon,       // critical
-        okButton | errorIcon,                // catastrophic
+        okButton | informationIcon,      // information
+        enterCancelButton | warningIcon, // warning
+        retryCancelButton | queryIcon,   // actionable
+        retryCancelButton | errorIcon,   // critical
+        okButton | errorIcon,            // catastrophic
     };
     return show(text, styles[severity <= catastrophic ? severity : catastrophic]);
 }
 
 IMessageBox::Response IMessageBox::show(const IException& exception) {
-    return show(exception.text(), exception.isRecoverable() ? retryCancelButton | errorIcon : okButton | errorIcon);
+    return show(exception.text(),
+                exception.isRecoverable() ? retryCancelButton | errorIcon : okButton | errorIcon);
 }
 
 void IMessageBox::setTestAnswerer(Answerer newAnswerer) {

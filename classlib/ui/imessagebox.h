@@ -44,7 +44,17 @@ public:
         helpButton = 0x2000,
         moveable = 0x4000,
     };
-    enum Response { unknown = 0, ok = 1, cancel = 2, abort = 3, retry = 4, ignore = 5, yes = 6, no = 7, enter = 9 };
+    enum Response {
+        unknown = 0,
+        ok = 1,
+        cancel = 2,
+        abort = 3,
+        retry = 4,
+        ignore = 5,
+        yes = 6,
+        no = 7,
+        enter = 9
+    };
     // The class library's display of an exception by severity.
     enum Severity { information = 0, warning = 1, actionable = 2, critical = 3, catastrophic = 4 };
 

@@ -15,8 +15,11 @@ bool IMouseClickHandler::dispatchHandlerEvent(IEvent& event) {
         IMouseClickEvent mouse(event);
         return mouseClicked(mouse);
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
-bool IMouseClickHandler::mouseClicked(IMouseClickEvent&) { return false; }
+bool IMouseClickHandler::mouseClicked(IMouseClickEvent&) {
+    return false;
+}

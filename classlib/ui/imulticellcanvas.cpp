@@ -15,7 +15,9 @@ namespace {
 QGridLayout* GridOf(const IWindow* window) {
     return window->qtWidget() ? static_cast<QGridLayout*>(window->qtWidget()->layout()) : nullptr;
 }
-int Index(unsigned long oneBased) { return static_cast<int>(oneBased) - 1; }
+int Index(unsigned long oneBased) {
+    return static_cast<int>(oneBased) - 1;
+}
 } // namespace
 
 IMultiCellCanvas::IMultiCellCanvas(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,

@@ -6,11 +6,4 @@ IPresSpaceHandle IPaintEvent::presSpaceHandle() const {
     return IPresSpaceHandle(static_cast<PaintSpace*>(layerDetail()));
 }
 
-IRectangle IPaintEvent::rect() const {
-    auto* space = static_cast<PaintSpace*>(layerDetail());
-    if (!space)
-        return IRectangle();
-    const QRect& r = space->area;
-    long height = space->widget->height();
-    return IRectangle(r.left(), height - 1 - r.bottom(), r.right() + 1, height - r.top());
-}
+IRectangle IPaintEvent::rect() const { return BottomLeftArea(static_cast<PaintSpace*>(layerDetail())); }

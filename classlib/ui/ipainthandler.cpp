@@ -7,4 +7,6 @@ bool IPaintHandler::dispatchHandlerEvent(IEvent& event) {
     return paintWindow(paint);
 }
 
-bool IPaintHandler::paintWindow(IPaintEvent&) { return false; }
+bool IPaintHandler::paintWindow(IPaintEvent&) {
+    return false;
+}

@@ -23,10 +23,12 @@ protected:
         QRect all = rect();
         QRect shaft = all.adjusted(2, 2, -2, -2);
         int span = shaft.width();
-        int armX = ticks > 1 ? shaft.left() + static_cast<int>(span * std::min(arm, ticks - 1) / (ticks - 1)) : shaft.left();
+        int armX = ticks > 1 ? shaft.left() + static_cast<int>(span * std::min(arm, ticks - 1) / (ticks - 1))
+                             : shaft.left();
         QRect strip(shaft.left(), shaft.top(), armX - shaft.left(), shaft.height());
         QRect armRect(std::max(shaft.left(), armX - 2), all.top(), 4, all.height());
-        drawPart(painter, ISliderDrawHandler::background, all, [&] { painter.fillRect(all, palette().window()); });
+        drawPart(painter, ISliderDrawHandler::background, all,
+                 [&] { painter.fillRect(all, palette().window()); });
         drawPart(painter, ISliderDrawHandler::shaft, shaft, [&] {
             painter.fillRect(shaft, palette().base());
             painter.setPen(palette().dark().color());
@@ -35,7 +37,8 @@ protected:
         if (ribbon)
             drawPart(painter, ISliderDrawHandler::ribbonStrip, strip,
                      [&] { painter.fillRect(strip, palette().highlight()); });
-        drawPart(painter, ISliderDrawHandler::arm, armRect, [&] { painter.fillRect(armRect, palette().dark()); });
+        drawPart(painter, ISliderDrawHandler::arm, armRect,
+                 [&] { painter.fillRect(armRect, palette().dark()); });
     }
 
 private:
@@ -59,11 +62,14 @@ private:
     }
 };
 
-ProgressWidget* BarOf(const IWindow* window) { return static_cast<ProgressWidget*>(window->qtWidget()); }
+ProgressWidget* BarOf(const IWindow* window) {
+    return static_cast<ProgressWidget*>(window->qtWidget());
+}
 } // namespace
 
-IProgressIndicator::IProgressIndicator(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
-                                       unsigned long numberOfTicks, unsigned long, unsigned long style) {
+IProgressIndicator::IProgressIndicator(unsigned long id, IWindow* parent, IWindow* owner,
+                                       const IRectangle& rect, unsigned long numberOfTicks, unsigned long,
+                                       unsigned long style) {
     UiThread::run([&] {
         auto* bar = new ProgressWidget;
         bar->ticks = std::max(1UL, numberOfTicks);

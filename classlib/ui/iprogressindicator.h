@@ -11,9 +11,9 @@ public:
     enum Style : unsigned long { visible = 0x1, readOnly = 0x2, ribbonStrip = 0x4 };
     static constexpr unsigned long defaultStyle() { return visible; }
 
-    IProgressIndicator(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect = IRectangle(),
-                       unsigned long numberOfTicks = 2, unsigned long tickSpacing = 0,
-                       unsigned long style = defaultStyle());
+    IProgressIndicator(unsigned long id, IWindow* parent, IWindow* owner,
+                       const IRectangle& rect = IRectangle(), unsigned long numberOfTicks = 2,
+                       unsigned long tickSpacing = 0, unsigned long style = defaultStyle());
 
     IProgressIndicator& moveArmToTick(unsigned long tick);
     unsigned long armTickOffset() const;

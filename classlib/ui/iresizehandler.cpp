@@ -7,4 +7,6 @@ bool IResizeHandler::dispatchHandlerEvent(IEvent& event) {
     return windowResize(resize);
 }
 
-bool IResizeHandler::windowResize(IResizeEvent&) { return false; }
+bool IResizeHandler::windowResize(IResizeEvent&) {
+    return false;
+}

@@ -5,11 +5,18 @@ bool ISelectHandler::dispatchHandlerEvent(IEvent& event) {
         return false;
     IControlEvent control(event);
     switch (control.notifyId()) {
-    case IControlEvent::select: return selected(control);
-    case IControlEvent::enter: return enter(control);
-    default: return false;
+    case IControlEvent::select:
+        return selected(control);
+    case IControlEvent::enter:
+        return enter(control);
+    default:
+        return false;
     }
 }
 
-bool ISelectHandler::selected(IControlEvent&) { return false; }
-bool ISelectHandler::enter(IControlEvent&) { return false; }
+bool ISelectHandler::selected(IControlEvent&) {
+    return false;
+}
+bool ISelectHandler::enter(IControlEvent&) {
+    return false;
+}

@@ -35,7 +35,8 @@ void ISetCanvas::childAdded(IWindow* child) {
 ISetCanvas& ISetCanvas::setDeckOrientation(DeckOrientation orientation) {
     UiThread::run([&] {
         if (QBoxLayout* layout = LayoutOf(this))
-            layout->setDirection(orientation == verticalDecks ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+            layout->setDirection(orientation == verticalDecks ? QBoxLayout::TopToBottom
+                                                              : QBoxLayout::LeftToRight);
     });
     return *this;
 }

@@ -20,7 +20,9 @@ struct ISplitCanvas::Split {
 };
 
 namespace {
-QSplitter* SplitterOf(const IWindow* window) { return static_cast<QSplitter*>(window->qtWidget()); }
+QSplitter* SplitterOf(const IWindow* window) {
+    return static_cast<QSplitter*>(window->qtWidget());
+}
 } // namespace
 
 ISplitCanvas::ISplitCanvas(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
@@ -132,9 +134,10 @@ void ISplitCanvas::takePercentagesFromSizes() {
         return;
     unsigned long given = 0;
     for (std::size_t i = 0; i < s_->children.size(); ++i) {
-        unsigned long share = i + 1 == s_->children.size()
-                                  ? 100 - given
-                                  : static_cast<unsigned long>((sizes[static_cast<qsizetype>(i)] * 100L + total / 2) / total);
+        unsigned long share =
+            i + 1 == s_->children.size()
+                ? 100 - given
+                : static_cast<unsigned long>((sizes[static_cast<qsizetype>(i)] * 100L + total / 2) / total);
         share = std::min(share, 100 - given);
         s_->percentages[s_->children[i]] = share;
         given += share;
@@ -153,7 +156,7 @@ void ISplitCanvas::applySplitBarStyle() {
     double a = double(s_->edge) / width, b = double(s_->edge + s_->middle) / width;
     QString edge = toQt(s_->edgeColor).name(), middle = toQt(s_->middleColor).name();
     QString across = splitter->orientation() == Qt::Horizontal ? QStringLiteral("x1:0, y1:0, x2:1, y2:0")
-                                                                : QStringLiteral("x1:0, y1:0, x2:0, y2:1");
+                                                               : QStringLiteral("x1:0, y1:0, x2:0, y2:1");
     splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background: qlineargradient(%1, stop:0 %2, "
                                            "stop:%3 %2, stop:%4 %5, stop:%6 %5, stop:%7 %2, stop:1 %2); }")
                                 .arg(across, edge)

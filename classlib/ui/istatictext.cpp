@@ -6,7 +6,9 @@
 #include <QLabel>
 
 namespace {
-QLabel* LabelOf(const IWindow* window) { return static_cast<QLabel*>(window->qtWidget()); }
+QLabel* LabelOf(const IWindow* window) {
+    return static_cast<QLabel*>(window->qtWidget());
+}
 } // namespace
 
 IStaticText::IStaticText(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,

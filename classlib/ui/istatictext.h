@@ -5,7 +5,17 @@
 
 class IStaticText : public IWindow {
 public:
-    enum Alignment { topLeft, topCenter, topRight, centerLeft, centerCenter, centerRight, bottomLeft, bottomCenter, bottomRight };
+    enum Alignment {
+        topLeft,
+        topCenter,
+        topRight,
+        centerLeft,
+        centerCenter,
+        centerRight,
+        bottomLeft,
+        bottomCenter,
+        bottomRight
+    };
     enum Style : unsigned long { visible = 0x1 };
     static constexpr unsigned long defaultStyle() { return visible; }
 

@@ -9,10 +9,13 @@
 #include <QScrollBar>
 
 namespace {
-QScrollArea* AreaOf(const IWindow* window) { return static_cast<QScrollArea*>(window->qtWidget()); }
+QScrollArea* AreaOf(const IWindow* window) {
+    return static_cast<QScrollArea*>(window->qtWidget());
+}
 } // namespace
 
-IViewPort::IViewPort(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect, unsigned long style) {
+IViewPort::IViewPort(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
+                     unsigned long style) {
     UiThread::run([&] {
         auto* area = new QScrollArea;
         area->setWidgetResizable(true);
@@ -47,7 +50,8 @@ IViewPort& IViewPort::scrollViewVerticallyTo(unsigned long offset) {
             // Rows added just now must be laid out before the scroll range knows them.
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             QScrollBar* bar = area->verticalScrollBar();
-            bar->setValue(static_cast<int>(std::min<unsigned long>(offset, static_cast<unsigned long>(bar->maximum()))));
+            bar->setValue(static_cast<int>(
+                std::min<unsigned long>(offset, static_cast<unsigned long>(bar->maximum()))));
         }
     });
     return *this;

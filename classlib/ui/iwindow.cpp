@@ -70,7 +70,9 @@ bool IWindow::adoptChild(unsigned long id, IWindow* parent) {
 
 void IWindow::childAdded(IWindow*) {}
 
-QWidget* IWindow::qtWidget() const { return d_->widget; }
+QWidget* IWindow::qtWidget() const {
+    return d_->widget;
+}
 
 IWindow* IWindow::windowOf(const QWidget* widget) {
     if (!widget)
@@ -78,9 +80,15 @@ IWindow* IWindow::windowOf(const QWidget* widget) {
     return reinterpret_cast<IWindow*>(widget->property(windowProperty).value<quintptr>());
 }
 
-unsigned long IWindow::id() const { return d_->id; }
-IWindow* IWindow::parent() const { return d_->parent; }
-IWindow* IWindow::owner() const { return d_->owner; }
+unsigned long IWindow::id() const {
+    return d_->id;
+}
+IWindow* IWindow::parent() const {
+    return d_->parent;
+}
+IWindow* IWindow::owner() const {
+    return d_->owner;
+}
 
 IWindow& IWindow::setOwner(IWindow* owner) {
     UiThread::run([&] { d_->owner = owner; });
@@ -129,7 +137,9 @@ IWindow& IWindow::moveTo(const IPoint& position) {
     return *this;
 }
 
-IRectangle IWindow::rect() const { return UiThread::call([&] { return IRectangle(position(), size()); }); }
+IRectangle IWindow::rect() const {
+    return UiThread::call([&] { return IRectangle(position(), size()); });
+}
 
 IWindow& IWindow::moveSizeTo(const IRectangle& rect) {
     UiThread::run([&] {
@@ -269,7 +279,8 @@ IWindow& IWindow::setForegroundColor(const IColor& color) {
     return *this;
 }
 
-IEventData IWindow::sendEvent(unsigned long eventId, const IEventData& parameter1, const IEventData& parameter2) {
+IEventData IWindow::sendEvent(unsigned long eventId, const IEventData& parameter1,
+                              const IEventData& parameter2) {
     return UiThread::call([&] {
         IEvent event(this, eventId, parameter1, parameter2);
         dispatchEvent(event);
@@ -277,7 +288,8 @@ IEventData IWindow::sendEvent(unsigned long eventId, const IEventData& parameter
     });
 }
 
-void IWindow::postEvent(unsigned long eventId, const IEventData& parameter1, const IEventData& parameter2) const {
+void IWindow::postEvent(unsigned long eventId, const IEventData& parameter1,
+                        const IEventData& parameter2) const {
     std::weak_ptr<IWindow*> target = d_->self;
     UiThread::post([target, eventId, parameter1, parameter2] {
         if (std::shared_ptr<IWindow*> window = target.lock()) {
@@ -292,7 +304,9 @@ IWindow& IWindow::setLayoutDistorted(unsigned long flagsOn, unsigned long flagsO
     return *this;
 }
 
-IWindow& IWindow::layout() { return *this; }
+IWindow& IWindow::layout() {
+    return *this;
+}
 
 bool IWindow::dispatchToHandlers(IEvent& event) {
     // A handler may detach itself or others while it runs: walk a snapshot and skip the gone.
@@ -335,7 +349,9 @@ void IWindow::defaultProcedure(IEvent& event) {
     }
 }
 
-bool IWindow::hasHandlers() const { return !d_->handlers.empty(); }
+bool IWindow::hasHandlers() const {
+    return !d_->handlers.empty();
+}
 
 void IWindow::addHandler(IHandler* handler) {
     if (std::find(d_->handlers.begin(), d_->handlers.end(), handler) != d_->handlers.end())

@@ -28,7 +28,11 @@ class IHandler;
 class IWindow {
 public:
     // Layout notices (setLayoutDistorted).
-    enum LayoutFlags : unsigned long { layoutChanged = 0x4, childMinimumSizeChanged = 0x80, windowCreated = 0x100 };
+    enum LayoutFlags : unsigned long {
+        layoutChanged = 0x4,
+        childMinimumSizeChanged = 0x80,
+        windowCreated = 0x100
+    };
 
     virtual ~IWindow();
     IWindow(const IWindow&) = delete;

@@ -3,6 +3,8 @@
 // and, once a graphic context has asked for it, the painter on it. The painter lives until the
 // event has been handled.
 
+#include "irectangle.h"
+
 #include <QPainter>
 #include <QRect>
 #include <QWidget>
@@ -22,3 +24,12 @@ struct PaintSpace {
         return own.get();
     }
 };
+
+// The space's area as the window system counts: from the bottom-left corner (empty without one).
+inline IRectangle BottomLeftArea(const PaintSpace* space) {
+    if (!space)
+        return IRectangle();
+    const QRect& r = space->area;
+    long height = space->widget->height();
+    return IRectangle(r.left(), height - 1 - r.bottom(), r.right() + 1, height - r.top());
+}

@@ -19,7 +19,9 @@ inline IString fromQt(const QString& text) {
 
 #include <QColor>
 
-inline QColor toQt(const IColor& color) { return QColor(color.redMix(), color.greenMix(), color.blueMix()); }
+inline QColor toQt(const IColor& color) {
+    return QColor(color.redMix(), color.greenMix(), color.blueMix());
+}
 
 inline IColor fromQt(const QColor& color) {
     return IColor(static_cast<unsigned char>(color.red()), static_cast<unsigned char>(color.green()),

@@ -19,9 +19,11 @@
 namespace {
 QWidget* MakeControl(const res::Control& control, QWidget* client, QButtonGroup*& radioGroup,
                      const std::function<void(unsigned long)>& onPushButton) {
-    QString text = QString::fromUtf8(control.text ? control.text : "").replace(QLatin1Char('~'), QLatin1Char('&'));
+    QString text =
+        QString::fromUtf8(control.text ? control.text : "").replace(QLatin1Char('~'), QLatin1Char('&'));
     switch (control.kind) {
-    case res::staticText: return new QLabel(text, client);
+    case res::staticText:
+        return new QLabel(text, client);
     case res::entryField: {
         auto* entry = new QLineEdit(text, client);
         entry->setReadOnly(control.style & res::controlReadOnly);
@@ -39,7 +41,8 @@ QWidget* MakeControl(const res::Control& control, QWidget* client, QButtonGroup*
         }
         return button;
     }
-    case res::checkBox: return new QCheckBox(text, client);
+    case res::checkBox:
+        return new QCheckBox(text, client);
     case res::radioButton: {
         auto* radio = new QRadioButton(text, client);
         if (!radioGroup || (control.style & res::controlGroup))
@@ -48,7 +51,8 @@ QWidget* MakeControl(const res::Control& control, QWidget* client, QButtonGroup*
         return radio;
     }
     case res::groupBox:
-    case res::outlineBox: return new QGroupBox(text, client);
+    case res::outlineBox:
+        return new QGroupBox(text, client);
     case res::comboBox: {
         auto* combo = new QComboBox(client);
         combo->setEditable(!(control.style & res::controlDropDown));
@@ -59,10 +63,14 @@ QWidget* MakeControl(const res::Control& control, QWidget* client, QButtonGroup*
         spin->setReadOnly(control.style & res::controlReadOnly);
         return spin;
     }
-    case res::container: return new QTreeWidget(client);
-    case res::listBox: return new QListWidget(client);
-    case res::notebook: return new QTabWidget(client);
-    default: return new QWidget(client);
+    case res::container:
+        return new QTreeWidget(client);
+    case res::listBox:
+        return new QListWidget(client);
+    case res::notebook:
+        return new QTabWidget(client);
+    default:
+        return new QWidget(client);
     }
 }
 } // namespace

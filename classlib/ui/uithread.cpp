@@ -63,4 +63,6 @@ void UiThread::shutDown() {
     loopEnded = true;
 }
 
-bool UiThread::isShutDown() { return loopEnded; }
+bool UiThread::isShutDown() {
+    return loopEnded;
+}

@@ -19,9 +19,12 @@ IEventData packed(long low, long high) {
 // Buttons 1 and 2 are the left and right buttons.
 unsigned long buttonBase(Qt::MouseButton button) {
     switch (button) {
-    case Qt::LeftButton: return WM_BUTTON1DOWN;
-    case Qt::RightButton: return WM_BUTTON2DOWN;
-    default: return 0;
+    case Qt::LeftButton:
+        return WM_BUTTON1DOWN;
+    case Qt::RightButton:
+        return WM_BUTTON2DOWN;
+    default:
+        return 0;
     }
 }
 
@@ -36,15 +39,15 @@ bool forwardMouse(IWindow* window, QWidget* widget, QEvent* event) {
     unsigned long base = buttonBase(mouse->button());
     if (!base)
         return false;
-    unsigned long offset = event->type() == QEvent::MouseButtonPress ? 0
+    unsigned long offset = event->type() == QEvent::MouseButtonPress     ? 0
                            : event->type() == QEvent::MouseButtonRelease ? 1
-                                                                          : 2;
+                                                                         : 2;
     IEvent ievent(window, base + offset, mousePosition(widget, mouse), IEventData(0));
     bool consumed = window->dispatchToHandlers(ievent);
     // A release inside the window completes a click, which the handlers hear next.
     if (offset == 1 && widget->rect().contains(mouse->position().toPoint()) && IWindow::windowOf(widget)) {
-        IEvent click(window, base == WM_BUTTON1DOWN ? WM_BUTTON1CLICK : WM_BUTTON2CLICK, mousePosition(widget, mouse),
-                     IEventData(0));
+        IEvent click(window, base == WM_BUTTON1DOWN ? WM_BUTTON1CLICK : WM_BUTTON2CLICK,
+                     mousePosition(widget, mouse), IEventData(0));
         consumed = window->dispatchToHandlers(click) || consumed;
     }
     return consumed;
@@ -98,14 +101,21 @@ bool EventForwarder::eventFilter(QObject* watched, QEvent* event) {
     if (!window)
         return false;
     switch (event->type()) {
-    case QEvent::Paint: return window->hasHandlers() && forwardPaint(window, widget, event);
-    case QEvent::Resize: return forwardResize(window, event);
+    case QEvent::Paint:
+        return window->hasHandlers() && forwardPaint(window, widget, event);
+    case QEvent::Resize:
+        return forwardResize(window, event);
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick: return window->hasHandlers() && forwardMouse(window, widget, event);
-    case QEvent::Close: return widget->isWindow() && forwardClose(window, event);
-    case QEvent::WindowActivate: return widget->isWindow() && forwardActivation(window, true);
-    case QEvent::WindowDeactivate: return widget->isWindow() && forwardActivation(window, false);
-    default: return false;
+    case QEvent::MouseButtonDblClick:
+        return window->hasHandlers() && forwardMouse(window, widget, event);
+    case QEvent::Close:
+        return widget->isWindow() && forwardClose(window, event);
+    case QEvent::WindowActivate:
+        return widget->isWindow() && forwardActivation(window, true);
+    case QEvent::WindowDeactivate:
+        return widget->isWindow() && forwardActivation(window, false);
+    default:
+        return false;
     }
 }

@@ -1,6 +1,7 @@
 #include "iapplication.h"
 #include "iexception.h"
 #include "imessagebox.h"
+#include "uitestapp.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -11,8 +12,7 @@
 
 namespace {
 IApplication& App() {
-    static IApplication* app = new IApplication();
-    return *app;
+    return TestApp();
 }
 } // namespace
 
@@ -47,15 +47,17 @@ TEST(IMessageBox, SeverityStyles) {
         styles.push_back(r.style);
         return IMessageBox::ok;
     });
-    for (auto s : {IMessageBox::information, IMessageBox::warning, IMessageBox::actionable, IMessageBox::critical,
-                   IMessageBox::catastrophic})
+    for (auto s : {IMessageBox::information, IMessageBox::warning, IMessageBox::actionable,
+                   IMessageBox::critical, IMessageBox::catastrophic})
         IMessageBox().show("x", s);
     IMessageBox().show(IAccessError("r", 0, IException::recoverable));
     IMessageBox::setTestAnswerer({});
-    std::vector<unsigned long> expected{
-        IMessageBox::okButton | IMessageBox::informationIcon, IMessageBox::enterCancelButton | IMessageBox::warningIcon,
-        IMessageBox::retryCancelButton | IMessageBox::queryIcon, IMessageBox::retryCancelButton | IMessageBox::errorIcon,
-        IMessageBox::okButton | IMessageBox::errorIcon, IMessageBox::retryCancelButton | IMessageBox::errorIcon};
+    std::vector<unsigned long> expected{IMessageBox::okButton | IMessageBox::informationIcon,
+                                        IMessageBox::enterCancelButton | IMessageBox::warningIcon,
+                                        IMessageBox::retryCancelButton | IMessageBox::queryIcon,
+                                        IMessageBox::retryCancelButton | IMessageBox::errorIcon,
+                                        IMessageBox::okButton | IMessageBox::errorIcon,
+                                        IMessageBox::retryCancelButton | IMessageBox::errorIcon};
     EXPECT_EQ(styles, expected);
 }
 
