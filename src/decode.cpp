@@ -39,7 +39,8 @@ void UUDecode::ResetDecodeTable() {
 std::size_t UUDecode::ReadLine(DecodeLine& line) {
     line.text[0] = '\0';
     const std::size_t extracted = inputFile.getline(line.text, DecodeLine::readBuffer);
-    line.length = std::strlen(line.text); // the text of a line ends at a NUL byte
+    // The characters stored; a NUL among them (where the text ends) is found by the decoding.
+    line.length = extracted > 0 && line.text[extracted - 1] == '\0' ? extracted - 1 : extracted;
     line.endOffset = inputFile.tell();
     return extracted;
 }
@@ -166,14 +167,38 @@ void UUDecode::CountDecodedLine(double percentPerLine) {
 
 void UUDecode::DecodeLineTo(DecodeLine& line, OutFileStream& output) {
     char* text = line.text;
-    if (line.length == 0)
+    if (line.length == 0 || text[0] == '\0')
         text[0] = ' '; // an empty line counts as a single blank
     const unsigned n = decodeTable[static_cast<unsigned char>(text[0])];
     if (n > 63)
         ThrowInvalidCharacter(); // a length that is no character of the code
+    // Groups are taken as far as the length asks; missing characters are blanks.
     const std::size_t needed = n * 4 / 3 + 4;
     for (std::size_t i = std::max<std::size_t>(line.length, 1); i < needed; ++i)
         text[i] = ' ';
+    unsigned char bytes[66];
+    const std::size_t groups = (n + 2) / 3;
+    unsigned invalid = 0;
+    const unsigned char* c = reinterpret_cast<const unsigned char*>(text) + 1;
+    for (std::size_t g = 0; g < groups; ++g, c += 4) {
+        const unsigned p = decodeTable[c[0]], q = decodeTable[c[1]], r = decodeTable[c[2]], s = decodeTable[c[3]];
+        invalid |= p | q | r | s;
+        bytes[3 * g] = static_cast<unsigned char>(p << 2 | q >> 4);
+        bytes[3 * g + 1] = static_cast<unsigned char>(q << 4 | r >> 2);
+        bytes[3 * g + 2] = static_cast<unsigned char>(r << 6 | s);
+    }
+    if (invalid > 63)
+        return DecodeCheckedLineTo(line, output);
+    output.write(reinterpret_cast<const char*>(bytes), n);
+}
+
+void UUDecode::DecodeCheckedLineTo(DecodeLine& line, OutFileStream& output) {
+    // The text ends at a NUL byte: from there on the groups are completed with blanks.
+    char* text = line.text;
+    const unsigned n = decodeTable[static_cast<unsigned char>(text[0])];
+    const std::size_t needed = n * 4 / 3 + 4;
+    const std::size_t length = strnlen(text, needed);
+    std::memset(text + length, ' ', needed - length);
     unsigned char bytes[66];
     std::size_t produced = 0;
     const char* group = text + 1;

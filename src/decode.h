@@ -85,6 +85,8 @@ public:
 private:
     std::size_t ReadLine(DecodeLine& line);
     void DecodeLineTo(DecodeLine& line, OutFileStream& output);
+    // The slow road of a line with an invalid character or a NUL byte: exact to the group.
+    void DecodeCheckedLineTo(DecodeLine& line, OutFileStream& output);
     void CountDecodedLine(double percentPerLine);
     [[noreturn]] void ThrowInvalidCharacter();
     void Report(unsigned long messageId, const IString& path);

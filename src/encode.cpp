@@ -9,6 +9,7 @@
 #include "settingsprofile.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 constexpr std::size_t bytesPerLine = 45;
@@ -89,9 +90,24 @@ void UUEncode::WriteHeader(OutFileStream& output) {
     charactersWritten += beginLine.length();
 }
 
+namespace {
+// The two characters of every 12-bit value, so that a group takes two look-ups; the same values
+// as EncodeGroup gives.
+struct PairTable {
+    PairTable() {
+        for (unsigned v = 0; v < 4096; ++v) {
+            pairs[v][0] = static_cast<char>((v >> 6) + 0x20);
+            pairs[v][1] = static_cast<char>((v & 63) + 0x20);
+        }
+    }
+    char pairs[4096][2];
+};
+const PairTable pairTable;
+} // namespace
+
 int UUEncode::WriteBody(OutFileStream& output) {
     unsigned char block[bytesPerLine + 2];
-    char line[1 + 4 * (bytesPerLine / 3) + 1];
+    char line[1 + 4 * (bytesPerLine / 3)];
     do {
         const std::size_t n = inputFile.read(reinterpret_cast<char*>(block), bytesPerLine);
         bytesRead += n;
@@ -99,11 +115,13 @@ int UUEncode::WriteBody(OutFileStream& output) {
         block[n] = block[n + 1] = 0;
         line[0] = static_cast<char>((n & 63) + 0x20);
         std::size_t length = 1;
-        for (std::size_t i = 0; i < n; i += 3, length += 4)
-            EncodeGroup(block + i, line + length);
-        line[length++] = '\n';
-        output.write(line, length);
-        charactersWritten += length - 2 + 3; // 4 per group, the length character and CR LF
+        for (std::size_t i = 0; i < n; i += 3, length += 4) {
+            const unsigned bits = unsigned(block[i]) << 16 | unsigned(block[i + 1]) << 8 | block[i + 2];
+            std::memcpy(line + length, pairTable.pairs[bits >> 12], 2);
+            std::memcpy(line + length + 2, pairTable.pairs[bits & 4095], 2);
+        }
+        output.writeLine(line, length);
+        charactersWritten += length - 1 + 3; // 4 per group, the length character and CR LF
 
         if (inputFile.good() && theSettings->MultiPartOutput() != 0 && partCounter < maxParts &&
             charactersWritten / (std::uint64_t(partCounter ? partCounter : 1) * 1024) >=
@@ -118,8 +136,8 @@ void UUEncode::ShowPercentOfLine() {
     previousPercent = lastPercent;
     if (fileSize == 0)
         return; // an empty input has no percentage: the row keeps its 0%
-    const long double percent =
-        static_cast<long double>(static_cast<float>(bytesRead)) * static_cast<long double>(percentFactor);
+    // The product of two single-precision values is exact in double precision, as in extended.
+    const double percent = static_cast<double>(static_cast<float>(bytesRead)) * static_cast<double>(percentFactor);
     lastPercent = static_cast<std::uint32_t>(static_cast<unsigned long long>(percent));
     if (previousPercent < lastPercent && lastPercent <= 100)
         progress->ShowPercent(lastPercent);

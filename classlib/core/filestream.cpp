@@ -1,5 +1,6 @@
 #include "filestream.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -116,7 +117,7 @@ std::size_t InFileStream::getline(char* buf, std::size_t n) {
         return 0;
     }
     // Dropped bytes (CRs in text mode, a final Ctrl-Z) are not part of the text: they count
-    // neither as extracted nor as "something was read".
+    // neither as extracted nor as "something was read". Runs between them are copied whole.
     const bool text = mode_ == FileMode::text;
     const std::size_t limit = n - 1;
     std::size_t stored = 0;
@@ -125,41 +126,49 @@ std::size_t InFileStream::getline(char* buf, std::size_t n) {
             setstate(stored == 0 ? eofbit | failbit : eofbit);
             break;
         }
-        const char* p = buf_.data();
-        std::size_t i = pos_;
-        const std::size_t e = end_;
-        bool lineEnd = false, ctrlZ = false;
-        while (i < e && stored < limit) {
-            char c = p[i];
-            if (c == '\n') {
-                lineEnd = true;
-                break;
+        const char* start = buf_.data() + pos_;
+        const std::size_t avail = end_ - pos_;
+        const char* lineFeed = static_cast<const char*>(std::memchr(start, '\n', avail));
+        const std::size_t segment = lineFeed ? static_cast<std::size_t>(lineFeed - start) : avail;
+        std::size_t i = 0;
+        bool ctrlZ = false;
+        while (i < segment && stored < limit) {
+            std::size_t run = std::min(segment - i, limit - stored);
+            if (text) {
+                const char* cr = static_cast<const char*>(std::memchr(start + i, '\r', run));
+                if (cr)
+                    run = static_cast<std::size_t>(cr - (start + i));
+                const char* z = static_cast<const char*>(std::memchr(start + i, '\x1a', run));
+                if (z) {
+                    run = static_cast<std::size_t>(z - (start + i));
+                    ctrlZ = true;
+                }
             }
-            if (text && c == '\r') {
+            std::memcpy(buf + stored, start + i, run);
+            stored += run;
+            i += run;
+            if (ctrlZ)
+                break;
+            if (text && i < segment && stored < limit && start[i] == '\r')
                 ++i;
-                continue;
-            }
-            if (text && c == '\x1a') {
-                ctrlZ = true;
-                break;
-            }
-            buf[stored++] = c;
-            ++i;
         }
-        pos_ = i;
-        if (lineEnd) {
-            ++pos_;
-            buf[stored] = '\0';
-            gcount_ = stored + 1;
-            return gcount_;
-        }
+        pos_ += i;
         if (ctrlZ) {
             if (atFinalCtrlZ()) {
                 ++pos_;
                 continue; // the next fill meets the end of the file
             }
-            buf[stored++] = '\x1a';
+            if (stored < limit) {
+                buf[stored++] = '\x1a';
+                ++pos_;
+            }
+            continue;
+        }
+        if (lineFeed && i == segment && stored < limit) {
             ++pos_;
+            buf[stored] = '\0';
+            gcount_ = stored + 1;
+            return gcount_;
         }
     }
     buf[stored] = '\0';
@@ -319,10 +328,31 @@ OutFileStream& OutFileStream::write(const char* data, std::size_t n) {
         return *this;
     }
     if (mode_ == FileMode::text) {
-        for (std::size_t i = 0; i < n; ++i)
-            put(data[i]);
+        // Runs up to each line feed are copied whole; the line feed goes out as CR LF.
+        while (n > 0 && !bad()) {
+            const char* lineFeed = static_cast<const char*>(std::memchr(data, '\n', n));
+            const std::size_t run = lineFeed ? static_cast<std::size_t>(lineFeed - data) : n;
+            writeBinary(data, run);
+            if (!lineFeed)
+                break;
+            put('\n');
+            data += run + 1;
+            n -= run + 1;
+        }
         return *this;
     }
+    return writeBinary(data, n);
+}
+
+OutFileStream& OutFileStream::writeLine(const char* data, std::size_t n) {
+    if (fd_ < 0 || bad()) {
+        setstate(failbit);
+        return *this;
+    }
+    return writeBinary(data, n).newLine();
+}
+
+OutFileStream& OutFileStream::writeBinary(const char* data, std::size_t n) {
     if (used_ + n > buf_.size()) {
         flush();
         if (n >= buf_.size()) {

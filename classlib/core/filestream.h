@@ -98,12 +98,16 @@ public:
     OutFileStream& put(char c);
     // A line end: LF, which text mode writes as CR LF.
     OutFileStream& newLine() { return put('\n'); }
+    // n characters that hold no line feed, then a line end: the same bytes as write and newLine,
+    // without looking for line feeds in the text.
+    OutFileStream& writeLine(const char* data, std::size_t n);
     bool flush();
     // Bytes that have gone to this stream since it was opened, as they are on disk.
     std::uint64_t bytesWritten() const { return written_; }
 
 private:
     void rawWrite(const char* data, std::size_t n);
+    OutFileStream& writeBinary(const char* data, std::size_t n);
 
     int fd_ = -1;
     FileMode mode_ = FileMode::binary;
