@@ -17,7 +17,7 @@ best() { # best wall time in seconds of a command run 7 times; $1 is the output 
     for _ in 1 2 3 4 5 6 7; do
         rm -f "$out"
         sync
-        t=$( { /usr/bin/time -f %e "$@" >/dev/null; } 2>&1 | tail -1)
+        t=$( { TIMEFORMAT=%3R; time "$@" >/dev/null 2>&1; } 2>&1 | tail -1)
         best=$(echo "$t $best" | awk '{print ($1 < $2) ? $1 : $2}')
     done
     echo "$best"

@@ -129,7 +129,8 @@ void Speed(const fs::path& dir) {
         }
         if (fs::file_size(dir / "decoded.bin") != row.size)
             throw Failure{"decoded size differs"};
-        std::printf("%-8s %12.0f %12.0f\n", row.label, row.size / encodeBest / 1e6, row.size / decodeBest / 1e6);
+        std::printf("%-8s %12.0f %12.0f\n", row.label, row.size / encodeBest / 1e6,
+                    row.size / decodeBest / 1e6);
     }
 }
 

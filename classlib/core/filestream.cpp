@@ -17,6 +17,22 @@ int openRetrying(const char* path, int flags, mode_t perms = 0) {
     while (fd < 0 && errno == EINTR);
     return fd;
 }
+
+// Whether any of the n bytes is below 0x20 (CR and Ctrl-Z among them), eight bytes at a time.
+bool hasControlCharacter(const char* p, std::size_t n) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if ((word - ones * 0x20) & ~word & highs)
+            return true;
+    }
+    for (; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) < 0x20)
+            return true;
+    return false;
+}
 } // namespace
 
 // ---- input ----
@@ -130,6 +146,18 @@ std::size_t InFileStream::getline(char* buf, std::size_t n) {
         const std::size_t avail = end_ - pos_;
         const char* lineFeed = static_cast<const char*>(std::memchr(start, '\n', avail));
         const std::size_t segment = lineFeed ? static_cast<std::size_t>(lineFeed - start) : avail;
+        if (text && lineFeed) {
+            // The common line: text without control characters, perhaps a CR before its line feed.
+            const std::size_t body = segment > 0 && start[segment - 1] == '\r' ? segment - 1 : segment;
+            if (stored + body < limit && !hasControlCharacter(start, body)) {
+                std::memcpy(buf + stored, start, body);
+                stored += body;
+                pos_ += segment + 1;
+                buf[stored] = '\0';
+                gcount_ = stored + 1;
+                return gcount_;
+            }
+        }
         std::size_t i = 0;
         bool ctrlZ = false;
         while (i < segment && stored < limit) {
