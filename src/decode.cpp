@@ -1,6 +1,7 @@
 #include "decode.h"
 
 #include "globals.h"
+#include "groupdecoder.h"
 #include "iexception.h"
 #include "jobprogress.h"
 #include "messagetext.h"
@@ -172,22 +173,14 @@ void UUDecode::DecodeLineTo(DecodeLine& line, OutFileStream& output) {
     const unsigned n = decodeTable[static_cast<unsigned char>(text[0])];
     if (n > 63)
         ThrowInvalidCharacter(); // a length that is no character of the code
-    // Groups are taken as far as the length asks; missing characters are blanks.
-    const std::size_t needed = n * 4 / 3 + 4;
-    for (std::size_t i = std::max<std::size_t>(line.length, 1); i < needed; ++i)
-        text[i] = ' ';
-    unsigned char bytes[66];
+    // Groups are taken as far as the length asks; missing characters are blanks (also those the
+    // group decoder reads ahead).
     const std::size_t groups = (n + 2) / 3;
-    unsigned invalid = 0;
-    const unsigned char* c = reinterpret_cast<const unsigned char*>(text) + 1;
-    for (std::size_t g = 0; g < groups; ++g, c += 4) {
-        const unsigned p = decodeTable[c[0]], q = decodeTable[c[1]], r = decodeTable[c[2]], s = decodeTable[c[3]];
-        invalid |= p | q | r | s;
-        bytes[3 * g] = static_cast<unsigned char>(p << 2 | q >> 4);
-        bytes[3 * g + 1] = static_cast<unsigned char>(q << 4 | r >> 2);
-        bytes[3 * g + 2] = static_cast<unsigned char>(r << 6 | s);
-    }
-    if (invalid > 63)
+    const std::size_t padded = 1 + GroupDecodeReadSize(groups);
+    for (std::size_t i = std::max<std::size_t>(line.length, 1); i < padded; ++i)
+        text[i] = ' ';
+    unsigned char bytes[GroupDecodeReadSize(21) / 4 * 3 + 4];
+    if (!DecodeGroups(text + 1, groups, bytes))
         return DecodeCheckedLineTo(line, output);
     output.write(reinterpret_cast<const char*>(bytes), n);
 }
