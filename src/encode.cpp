@@ -2,6 +2,7 @@
 
 #include "encodequestions.h"
 #include "globals.h"
+#include "groupencoder.h"
 #include "iexception.h"
 #include "jobprogress.h"
 #include "messagetext.h"
@@ -90,36 +91,18 @@ void UUEncode::WriteHeader(OutFileStream& output) {
     charactersWritten += beginLine.length();
 }
 
-namespace {
-// The two characters of every 12-bit value, so that a group takes two look-ups; the same values
-// as EncodeGroup gives.
-struct PairTable {
-    PairTable() {
-        for (unsigned v = 0; v < 4096; ++v) {
-            pairs[v][0] = static_cast<char>((v >> 6) + 0x20);
-            pairs[v][1] = static_cast<char>((v & 63) + 0x20);
-        }
-    }
-    char pairs[4096][2];
-};
-const PairTable pairTable;
-} // namespace
-
 int UUEncode::WriteBody(OutFileStream& output) {
-    unsigned char block[bytesPerLine + 2];
-    char line[1 + 4 * (bytesPerLine / 3)];
+    unsigned char block[GroupEncodeReadSize(bytesPerLine / 3)] = {};
+    char line[1 + GroupEncodeWriteSize(bytesPerLine / 3)];
     do {
         const std::size_t n = inputFile.read(reinterpret_cast<char*>(block), bytesPerLine);
         bytesRead += n;
         // Filler bytes complete the last group; readers never use them.
         block[n] = block[n + 1] = 0;
         line[0] = static_cast<char>((n & 63) + 0x20);
-        std::size_t length = 1;
-        for (std::size_t i = 0; i < n; i += 3, length += 4) {
-            const unsigned bits = unsigned(block[i]) << 16 | unsigned(block[i + 1]) << 8 | block[i + 2];
-            std::memcpy(line + length, pairTable.pairs[bits >> 12], 2);
-            std::memcpy(line + length + 2, pairTable.pairs[bits & 4095], 2);
-        }
+        const std::size_t groups = (n + 2) / 3;
+        EncodeGroups(block, groups, line + 1);
+        const std::size_t length = 1 + 4 * groups;
         output.writeLine(line, length);
         charactersWritten += length - 1 + 3; // 4 per group, the length character and CR LF
 

@@ -1,4 +1,5 @@
 #include "groupdecoder.h"
+#include "groupencoder.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -42,5 +43,26 @@ TEST(GroupDecoder, AgreesWithTheFormatOnAnyCharacters) {
         if (valid) {
             ASSERT_TRUE(std::equal(expected.begin(), expected.end(), out.begin())) << "round " << round;
         }
+    }
+}
+
+TEST(GroupEncoder, AgreesWithTheFormatAndDecodesBack) {
+    std::mt19937 random(11);
+    for (int round = 0; round < 20000; ++round) {
+        const std::size_t groups = random() % 16;
+        std::vector<unsigned char> bytes(GroupEncodeReadSize(groups));
+        for (unsigned char& b : bytes)
+            b = static_cast<unsigned char>(random());
+        std::string chars(GroupEncodeWriteSize(groups) + 16, '\0');
+        EncodeGroups(bytes.data(), groups, chars.data());
+        for (std::size_t g = 0; g < groups; ++g) {
+            const unsigned bits = unsigned(bytes[3 * g]) << 16 | unsigned(bytes[3 * g + 1]) << 8 | bytes[3 * g + 2];
+            for (int k = 0; k < 4; ++k)
+                ASSERT_EQ(chars[4 * g + k], static_cast<char>(((bits >> (18 - 6 * k)) & 63) + 0x20)) << round;
+        }
+        chars.replace(groups * 4, std::string::npos, std::string(GroupDecodeReadSize(groups) + 16, ' '));
+        std::vector<unsigned char> back(groups * 3 + 16);
+        ASSERT_TRUE(DecodeGroups(chars.data(), groups, back.data()));
+        ASSERT_TRUE(std::equal(bytes.begin(), bytes.begin() + 3 * groups, back.begin())) << round;
     }
 }
