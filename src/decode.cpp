@@ -24,6 +24,8 @@ UUDecode::UUDecode(const DecodeEntry& entry, JobProgress* progress) : DecodeEntr
     ResetDecodeTable();
 }
 
+UUDecode::~UUDecode() = default;
+
 UUDecode::LineKind UUDecode::KindOf(const char* text) {
     if (text[0] == 'M')
         return fullLine;

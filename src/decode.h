@@ -8,11 +8,17 @@
 
 #include "decodeentry.h"
 #include "filestream.h"
+#include "ithread.h"
+#include "jobprogress.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
-class JobProgress;
+class ISetCanvas;
+class IWindow;
+class JobRow;
+class MainWindow;
 
 // One line of a window: its text (a read takes at most 254 characters; room is left to complete
 // the groups with blanks), its length up to a NUL byte, and the file offset behind it.
@@ -34,6 +40,17 @@ public:
 
     // progress must outlive the job; the part set is the entry's, deleted by the job's run.
     UUDecode(const DecodeEntry& entry, JobProgress* progress);
+    // The job: builds its progress row in progressCanvas, grows the progress area and starts its
+    // thread (Run). The main window deletes the job when CMD_DECODE_DONE arrives. User-interface
+    // thread; IException when the row cannot be built.
+    UUDecode(const DecodeEntry& entry, ISetCanvas* progressCanvas, MainWindow* mainWindow, IWindow* container);
+    ~UUDecode();
+
+    // The thread body: decodes, deletes the parts when asked and the output is whole, removes
+    // the row, then posts CMD_FILE_CREATED to the pane and CMD_DECODE_DONE to the main window.
+    void Run();
+    // Deletes every part; a part that cannot be deleted is reported (5010) and the rest go on.
+    void DeleteSources();
 
     // Decodes every part into outputPath (steps 5 to 10 of the job's run, without its row set-up).
     // Returns the failure flag: 1 when data was damaged, a file failed or a stop was requested,
@@ -78,6 +95,11 @@ public:
     std::uint32_t lineEstimate = 0;
     std::uint32_t lastPercent = 0;
     std::uint32_t previousPercent = 0;
+    IThread thread;
+    // The row that progress points to, when the job has one of its own.
+    std::unique_ptr<JobProgress> ownedRow;
+    JobRow* row = nullptr;
+    MainWindow* mainWindow = nullptr;
     // Set when the last section ran to the end of its part without an end line: the next part
     // of the same output continues the data from its first line, without a search.
     bool dataContinues = false;

@@ -5,6 +5,7 @@
 #include "groupencoder.h"
 #include "iexception.h"
 #include "jobprogress.h"
+#include "jobthreads.h"
 #include "messagetext.h"
 #include "pathhelpers.h"
 #include "settingsprofile.h"
@@ -56,6 +57,8 @@ bool FileExists(const IString& path) {
 UUEncode::UUEncode(const IString& inputPath, const IString& targetDirectory, JobProgress* progress,
                    EncodeQuestions* questions)
     : inputPath(inputPath), targetDirectory(targetDirectory), progress(progress), questions(questions) {}
+
+UUEncode::~UUEncode() = default;
 
 bool UUEncode::OpenInput() {
     return inputFile.open(inputPath, FileMode::binary);
@@ -111,7 +114,7 @@ int UUEncode::WriteBody(OutFileStream& output) {
                 theSettings->MaxPartSize())
             return 0;
         ShowPercentOfLine();
-    } while (inputFile.good() && output.good());
+    } while (inputFile.good() && output.good() && !JobThreads::LeaveRequested());
     return 1;
 }
 
@@ -165,6 +168,11 @@ int UUEncode::WriteParts(IString& partName) {
             return 1;
         }
     }
+    if (JobThreads::LeaveRequested()) {
+        // The program is being left: the part stays incomplete, without a trailer, unannounced.
+        output.close();
+        return 1;
+    }
     if (inputFile.bad()) {
         // A read error leaves the body incomplete: the part must not pass for a whole file.
         output.close();
@@ -192,10 +200,13 @@ IString UUEncode::CandidateName(const IString& previousName, const IString& part
     }
     IString chosen;
     int autoNumber = 0;
-    if (!questions || questions->AskOutputName(chosen, autoNumber) != 1) {
-        declined = 1;
-        return previousName;
-    }
+    // A name given to an earlier part of this job would replace that part: asked again.
+    do {
+        if (!questions || questions->AskOutputName(chosen, autoNumber) != 1) {
+            declined = 1;
+            return previousName;
+        }
+    } while (chosen.isEmpty() || partNames.count(chosen));
     deriveNames = autoNumber;
     return chosen;
 }
@@ -207,21 +218,21 @@ int UUEncode::NextPartName(IString& name) {
     IString candidate = CandidateName(name, partNumber, declined);
     if (declined)
         return 1;
-    while (FileExists(candidate) && theSettings->OverwriteEncodedFiles() == 0) {
-        IString newName;
-        switch (AskOverwrite(candidate, newName)) {
-        case 0:
+    for (;;) {
+        // An earlier part of this job is never overwritten, whatever the settings say.
+        const bool ownPart = partNames.count(candidate) != 0;
+        if (!ownPart && (!FileExists(candidate) || theSettings->OverwriteEncodedFiles() != 0))
             break;
-        case 1:
+        IString newName;
+        const int answer = AskOverwrite(candidate, newName);
+        if (answer == 0 && !ownPart)
+            break;
+        if (answer == 1)
             candidate = newName;
-            continue;
-        case 3:
+        if (answer == 3)
             stopRequested = 1;
+        if (answer >= 2)
             return 1;
-        default:
-            return 1;
-        }
-        break;
     }
     partNames.insert(candidate);
     name = candidate;

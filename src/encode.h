@@ -6,14 +6,20 @@
 // everything here runs without a window. Output goes through buffered text-mode streams that are
 // flushed when a part is closed: nothing reads a part before it has been announced.
 
+#include "encodequestions.h"
 #include "filestream.h"
 #include "istring.h"
+#include "ithread.h"
+#include "jobprogress.h"
 
 #include <cstdint>
+#include <memory>
 #include <set>
 
-class JobProgress;
-class EncodeQuestions;
+class ISetCanvas;
+class IWindow;
+class JobRow;
+class MainWindow;
 
 class UUEncode {
 public:
@@ -22,6 +28,16 @@ public:
     // answered: a name is declined and an existing file is skipped).
     UUEncode(const IString& inputPath, const IString& targetDirectory, JobProgress* progress,
              EncodeQuestions* questions = nullptr);
+
+    // The job: builds its progress row in progressCanvas, takes the main window's target
+    // directory and starts its thread (Run). The main window deletes the job when
+    // CMD_ENCODE_DONE arrives. User-interface thread; IException when the row cannot be built.
+    UUEncode(const IString& inputPath, ISetCanvas* progressCanvas, MainWindow* mainWindow, IWindow* container);
+    ~UUEncode();
+
+    // The thread body: opens the input, names and writes the parts, grows and shrinks the
+    // progress area, then posts CMD_ENCODE_DONE to the main window.
+    void Run();
 
     // Opens inputFile in binary mode without creating; false when it cannot be opened.
     bool OpenInput();
@@ -65,6 +81,13 @@ public:
     std::uint32_t partCounter = 0;
     float percentFactor = 0;
     int deriveNames = 0;
+
+    IThread thread;
+    // The row and the dialogs, when the job has them of its own.
+    std::unique_ptr<JobProgress> ownedRow;
+    std::unique_ptr<EncodeQuestions> ownedQuestions;
+    JobRow* row = nullptr;
+    MainWindow* mainWindow = nullptr;
 
 private:
     IString CandidateName(const IString& previousName, const IString& partNumber, int& declined);

@@ -59,6 +59,7 @@ inline constexpr unsigned long controlGroup = 0x2;     // radio button: starts a
 inline constexpr unsigned long controlReadOnly = 0x4;  // entry field, spin button: read-only
 inline constexpr unsigned long controlDropDown = 0x8;  // combo box: drop-down list
 inline constexpr unsigned long controlHidden = 0x10;   // created hidden
+inline constexpr unsigned long controlChecked = 0x20;  // radio button, check box: chosen at first
 
 // One control of a dialog template; positions in pixels from the client's top-left corner.
 struct Control {

@@ -22,6 +22,10 @@ IStaticText::IStaticText(unsigned long id, IWindow* parent, IWindow* owner, cons
     });
 }
 
+IStaticText::IStaticText(unsigned long id, IWindow* parent) {
+    adoptTemplateControl(id, parent, "IStaticText::IStaticText");
+}
+
 IString IStaticText::text() const {
     return UiThread::call([&] { return LabelOf(this) ? fromQt(LabelOf(this)->text()) : IString(); });
 }

@@ -22,6 +22,10 @@ public:
     IStaticText(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect = IRectangle(),
                 unsigned long style = defaultStyle());
 
+    // The control with that id of a frame built from a dialog template; IAccessError when the
+    // template has none.
+    IStaticText(unsigned long id, IWindow* parent);
+
     IString text() const override;
     IWindow& setText(const IString& text) override;
     IStaticText& setAlignment(Alignment alignment);

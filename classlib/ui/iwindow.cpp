@@ -2,6 +2,7 @@
 
 #include "ihandler.h"
 #include "qtconvert.h"
+#include "resourceaccess.h"
 #include "uithread.h"
 #include "windowprivate.h"
 #include "winevent.h"
@@ -66,6 +67,13 @@ bool IWindow::adoptChild(unsigned long id, IWindow* parent) {
             return true;
         }
     return false;
+}
+
+void IWindow::adoptTemplateControl(unsigned long id, IWindow* parent, const char* function) {
+    bool found = false;
+    UiThread::run([&] { found = adoptChild(id, parent); });
+    if (!found)
+        ThrowMissingResource("control", id, function);
 }
 
 void IWindow::childAdded(IWindow*) {}

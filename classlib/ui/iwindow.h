@@ -118,6 +118,8 @@ protected:
     // Wraps the child widget with that id that a template built under parent (not owned: it goes
     // with the template's window). False when there is none.
     bool adoptChild(unsigned long id, IWindow* parent);
+    // adoptChild from any thread; IAccessError naming the control when the template has none.
+    void adoptTemplateControl(unsigned long id, IWindow* parent, const char* function);
     // Called on a parent when a child window has been placed in it.
     virtual void childAdded(IWindow* child);
 

@@ -41,13 +41,17 @@ QWidget* MakeControl(const res::Control& control, QWidget* client, QButtonGroup*
         }
         return button;
     }
-    case res::checkBox:
-        return new QCheckBox(text, client);
+    case res::checkBox: {
+        auto* check = new QCheckBox(text, client);
+        check->setChecked(control.style & res::controlChecked);
+        return check;
+    }
     case res::radioButton: {
         auto* radio = new QRadioButton(text, client);
         if (!radioGroup || (control.style & res::controlGroup))
             radioGroup = new QButtonGroup(client);
         radioGroup->addButton(radio);
+        radio->setChecked(control.style & res::controlChecked);
         return radio;
     }
     case res::groupBox:

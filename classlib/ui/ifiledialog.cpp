@@ -1,0 +1,50 @@
+#include "ifiledialog.h"
+
+#include "iwindow.h"
+#include "qtconvert.h"
+#include "uithread.h"
+
+#include <QFileDialog>
+#include <QPointer>
+#include <mutex>
+
+namespace {
+std::mutex answererMutex;
+IFileDialog::Answerer answerer;
+} // namespace
+
+IFileDialog::IFileDialog(IWindow*, IWindow* owner, const Settings& settings) {
+    Answerer testAnswerer;
+    {
+        std::lock_guard lock(answererMutex);
+        testAnswerer = answerer;
+    }
+    if (testAnswerer) {
+        Record record{settings.title(), settings.isSaveAsDlg(), owner};
+        pressedOK_ = testAnswerer(record, fileName_);
+        if (!pressedOK_)
+            fileName_ = IString();
+        return;
+    }
+    UiThread::run([&] {
+        QWidget* ownerWidget = owner ? owner->qtWidget() : nullptr;
+        QFileDialog dialog(ownerWidget ? ownerWidget->window() : nullptr, toQt(settings.title()));
+        if (settings.isSaveAsDlg()) {
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setFileMode(QFileDialog::AnyFile);
+            // The caller asks about an existing file itself.
+            dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        } else {
+            dialog.setFileMode(QFileDialog::ExistingFile);
+        }
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+            pressedOK_ = true;
+            fileName_ = fromQt(dialog.selectedFiles().first());
+        }
+    });
+}
+
+void IFileDialog::setTestAnswerer(Answerer newAnswerer) {
+    std::lock_guard lock(answererMutex);
+    answerer = std::move(newAnswerer);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The system's standard file dialog: shown modally by the constructor, on the user-interface
+// thread (the caller, on any thread, waits for it). The result is read afterwards with
+// pressedOK() and fileName() (the chosen file's full path).
+//
+// Tests install an answerer: each dialog is then recorded and answered by it on the calling
+// thread, and no window is shown.
+
+#include "istring.h"
+
+#include <functional>
+
+class IWindow;
+
+class IFileDialog {
+public:
+    class Settings {
+    public:
+        // An open dialog by default; save-as lets the user name a file that does not exist.
+        Settings& setSaveAsDlg() {
+            saveAs_ = true;
+            return *this;
+        }
+        Settings& setOpenDlg() {
+            saveAs_ = false;
+            return *this;
+        }
+        Settings& setTitle(const IString& title) {
+            title_ = title;
+            return *this;
+        }
+        bool isSaveAsDlg() const { return saveAs_; }
+        const IString& title() const { return title_; }
+
+    private:
+        bool saveAs_ = false;
+        IString title_;
+    };
+
+    // parent is the desktop for a dialog of its own; owner is blocked while it is shown.
+    IFileDialog(IWindow* parent, IWindow* owner, const Settings& settings);
+
+    bool pressedOK() const { return pressedOK_; }
+    IString fileName() const { return fileName_; }
+
+    // What a test answerer sees of one dialog.
+    struct Record {
+        IString title;
+        bool saveAs = false;
+        IWindow* owner = nullptr;
+    };
+    // Returns true for OK with the chosen path in fileName, false for Cancel.
+    using Answerer = std::function<bool(const Record&, IString& fileName)>;
+    // Installs (or with an empty function removes) the test answerer. Thread-safe.
+    static void setTestAnswerer(Answerer answerer);
+
+private:
+    bool pressedOK_ = false;
+    IString fileName_;
+};

@@ -1,0 +1,5 @@
+#include "ipushbutton.h"
+
+IPushButton::IPushButton(unsigned long id, IWindow* parent) {
+    adoptTemplateControl(id, parent, "IPushButton::IPushButton");
+}
