@@ -18,7 +18,7 @@
 class ISetCanvas;
 class IWindow;
 class JobRow;
-class MainWindow;
+class JobHost;
 
 // One line of a window: its text (a read takes at most 254 characters; room is left to complete
 // the groups with blanks), its length up to a NUL byte, and the file offset behind it.
@@ -43,7 +43,7 @@ public:
     // The job: builds its progress row in progressCanvas, grows the progress area and starts its
     // thread (Run). The main window deletes the job when CMD_DECODE_DONE arrives. User-interface
     // thread; IException when the row cannot be built.
-    UUDecode(const DecodeEntry& entry, ISetCanvas* progressCanvas, MainWindow* mainWindow, IWindow* container);
+    UUDecode(const DecodeEntry& entry, ISetCanvas* progressCanvas, JobHost* mainWindow, IWindow* container);
     ~UUDecode();
 
     // The thread body: decodes, deletes the parts when asked and the output is whole, removes
@@ -99,7 +99,7 @@ public:
     // The row that progress points to, when the job has one of its own.
     std::unique_ptr<JobProgress> ownedRow;
     JobRow* row = nullptr;
-    MainWindow* mainWindow = nullptr;
+    JobHost* mainWindow = nullptr;
     // Set when the last section ran to the end of its part without an end line: the next part
     // of the same output continues the data from its first line, without a search.
     bool dataContinues = false;

@@ -19,7 +19,7 @@
 class ISetCanvas;
 class IWindow;
 class JobRow;
-class MainWindow;
+class JobHost;
 
 class UUEncode {
 public:
@@ -29,10 +29,12 @@ public:
     UUEncode(const IString& inputPath, const IString& targetDirectory, JobProgress* progress,
              EncodeQuestions* questions = nullptr);
 
-    // The job: builds its progress row in progressCanvas, takes the main window's target
-    // directory and starts its thread (Run). The main window deletes the job when
-    // CMD_ENCODE_DONE arrives. User-interface thread; IException when the row cannot be built.
-    UUEncode(const IString& inputPath, ISetCanvas* progressCanvas, MainWindow* mainWindow, IWindow* container);
+    // The job: builds its progress row in progressCanvas and starts its thread (Run). The
+    // target directory (ending with '/') is the one ProcessFiles read when it started, so that a
+    // later change of the main window's cannot split one action. The main window deletes the job
+    // when CMD_ENCODE_DONE arrives. User-interface thread; IException when the row cannot be built.
+    UUEncode(const IString& inputPath, ISetCanvas* progressCanvas, JobHost* mainWindow, IWindow* container,
+             const IString& targetDirectory);
     ~UUEncode();
 
     // The thread body: opens the input, names and writes the parts, grows and shrinks the
@@ -87,7 +89,7 @@ public:
     std::unique_ptr<JobProgress> ownedRow;
     std::unique_ptr<EncodeQuestions> ownedQuestions;
     JobRow* row = nullptr;
-    MainWindow* mainWindow = nullptr;
+    JobHost* mainWindow = nullptr;
 
 private:
     IString CandidateName(const IString& previousName, const IString& partNumber, int& declined);

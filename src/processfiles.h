@@ -1,6 +1,10 @@
 #pragma once
-// Classification of the files of one drop or process command, and their dispatch to jobs.
-// The recognition of encoded text is here; the passes that build the jobs come with the jobs.
+// Classification of the files of one drop or process command, and their dispatch to jobs: pass 1
+// sorts the files into outputs to decode (grouping continuation parts with the begin part before
+// them in name order) and files to encode, pass 2 asks the questions and starts one decode job
+// per output, pass 3 one encode job per other file. All the work is done by the constructor, on
+// the user-interface thread; a cancel ends the whole action and sets stopRequested when decode
+// jobs run.
 
 #include "decodeentry.h"
 #include "istring.h"
@@ -8,10 +12,32 @@
 #include <map>
 #include <set>
 
-class MainWindow;
+class ISetCanvas;
+class IWindow;
+class JobHost;
+class UUDecode;
+class UUEncode;
 
 class ProcessFiles {
 public:
+    // Creates and starts the jobs of droppedFiles into the main window's target directory, adding
+    // them to decodeSet and encodeList. Returns normally also when the user cancels; an
+    // IException (a text or a row that cannot be made) leaves it with the jobs made so far
+    // running and in their sets.
+    ProcessFiles(const std::set<IString>& droppedFiles, ISetCanvas* progressCanvas, JobHost* mainWindow,
+                 IWindow* container, std::set<UUDecode*>& decodeSet, std::set<UUEncode*>& encodeList);
+    // Releases the part sets that no job took.
+    ~ProcessFiles();
+    ProcessFiles(const ProcessFiles&) = delete;
+    ProcessFiles& operator=(const ProcessFiles&) = delete;
+
+    // 1 = leave the continuation part out, 2 = cancel the action (message 5007).
+    int AskContinuation(const IString& path);
+    // 1 = go on, 2 = cancel the action (message 3009).
+    int AskFileOrder();
+    // 0 = overwrite, 1 = use newPath, 2 = skip this output, 3 = cancel the action.
+    int AskExistingOutput(const IString& outputPath, IString& newPath);
+
     enum CheckResult { encodedWithBegin = 0, encodedContinuation = 1, notEncoded = 2 };
 
     // Reads at most the first 512 lines (pieces of up to 510 characters) of the file in text
@@ -25,7 +51,13 @@ public:
     static IString SafeOutputName(const IString& word);
 
 private:
+    // Pass 1; false when the user cancelled.
+    bool Classify(const std::set<IString>& droppedFiles, const IString& targetDirectory);
+    // Pass 2; false when the user cancelled.
+    bool StartDecodeJobs(ISetCanvas* progressCanvas, IWindow* container, std::set<UUDecode*>& decodeSet);
+    void Cancel(const std::set<UUDecode*>& decodeSet);
+
     std::map<IString, DecodeEntry> aDecodeEntrySet;
     std::set<IString> aUUEncodeFileSet;
-    MainWindow* mainWindow = nullptr;
+    JobHost* mainWindow = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "existingfiledialog.h"
 
+#include "iexception.h"
 #include "ihelpwindow.h"
 #include "messagetext.h"
 #include "outputname.h"
@@ -64,4 +65,21 @@ void ExistingFileDialog::AcceptName() {
         return;
     }
     dismiss(1);
+}
+
+int AskExistingFile(IWindow* owner, const IString& existingPath, const IString& processedPath, IString& newName) {
+    try {
+        ExistingFileDialog dialog(owner, existingPath, processedPath);
+        switch (dialog.showModally()) {
+        case 1:
+            newName = dialog.NewName();
+            return newName.isEmpty() ? 0 : 1;
+        case 3:
+            return 2;
+        default:
+            return 3;
+        }
+    } catch (const IException&) {
+        return 3;
+    }
 }

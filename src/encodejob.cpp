@@ -1,0 +1,50 @@
+// The encode job's life around its file work: its row, its dialogs and its thread.
+#include "encode.h"
+
+#include "commands.h"
+#include "iexception.h"
+#include "ieventids.h"
+#include "jobquestions.h"
+#include "jobrow.h"
+#include "jobthreads.h"
+#include "jobhost.h"
+#include "messagetext.h"
+#include "pathhelpers.h"
+
+namespace {
+constexpr unsigned long messageNotReadable = 32933;
+}
+
+UUEncode::UUEncode(const IString& inputPath, ISetCanvas* progressCanvas, JobHost* mainWindow, IWindow* container,
+                   const IString& targetDirectory)
+    : UUEncode(inputPath, targetDirectory, nullptr, nullptr) {
+    auto ownRow = std::make_unique<JobRow>(progressCanvas, mainWindow->HostWindow(), container);
+    row = ownRow.get();
+    progress = row;
+    ownedRow = std::move(ownRow);
+    this->mainWindow = mainWindow;
+    ownedQuestions = std::make_unique<JobQuestions>(mainWindow->HostWindow(), targetDirectory, inputPath);
+    questions = ownedQuestions.get();
+    JobThreads::Start(thread, [this] { Run(); });
+}
+
+void UUEncode::Run() {
+    row->ShowArea();
+    row->SetInputName(inputPath);
+    row->ShowRowContents();
+    IString partName;
+    if (!OpenInput()) {
+        IAccessError error(MessageText(messageNotReadable, {FileNameOf(inputPath)}), 0, IException::unrecoverable);
+        error.addLocation({"encodejob", "UUEncode::Run()", __LINE__});
+        row->ShowError(error);
+    } else if (NextPartName(partName) == 0) {
+        mainWindow->AddProgressRow(row->rowHeight);
+        IThread::setPriority(IThread::idleTime, 31);
+        WriteParts(partName);
+        inputFile.close();
+        IThread::setPriority(IThread::regular, 15);
+        mainWindow->RemoveProgressRow(static_cast<std::int32_t>(row->rowHeight));
+    }
+    // From here on the main window may delete the job at any moment.
+    mainWindow->HostWindow()->postEvent(IEventIds::WM_COMMAND, CMD_ENCODE_DONE, static_cast<void*>(this));
+}

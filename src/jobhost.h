@@ -1,0 +1,20 @@
+#pragma once
+// What the jobs and ProcessFiles need of the main window: its progress area, its target
+// directory and the window itself (owner of their dialogs and boxes, receiver of their finish
+// commands). The main window is the one host; tests use a plain frame.
+
+#include "istring.h"
+
+#include <cstdint>
+
+class IWindow;
+
+class JobHost {
+public:
+    virtual ~JobHost() = default;
+    // Any thread; each call is whole (calls never interleave).
+    virtual bool AddProgressRow(std::uint32_t rowHeight) = 0;
+    virtual void RemoveProgressRow(std::int32_t rowHeight) = 0;
+    virtual IString TargetDirectory() const = 0;
+    virtual IWindow* HostWindow() = 0;
+};

@@ -1,0 +1,25 @@
+#include "jobquestions.h"
+
+#include "encodeoutputdialog.h"
+#include "existingfiledialog.h"
+#include "iexception.h"
+
+JobQuestions::JobQuestions(IWindow* owner, const IString& targetDirectory, const IString& inputPath)
+    : owner(owner), targetDirectory(targetDirectory), inputPath(inputPath) {}
+
+int JobQuestions::AskOutputName(IString& name, int& autoNumberParts) {
+    try {
+        EncodeOutputDialog dialog(owner, targetDirectory, inputPath);
+        if (dialog.showModally() != 1)
+            return 2;
+        name = dialog.OutputName();
+        autoNumberParts = dialog.AutoNumberParts();
+        return 1;
+    } catch (const IException&) {
+        return 2;
+    }
+}
+
+int JobQuestions::AskOverwrite(const IString& existingName, IString& newName) {
+    return AskExistingFile(owner, existingName, inputPath, newName);
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The encode job's prompts as dialogs: EncodeOutputDialog for a part's name and
+// ExistingFileDialog for an existing part, shown modally from the job's thread with the main
+// window as owner. A dialog that cannot be built counts as declined (name) or cancel (existing).
+
+#include "encodequestions.h"
+#include "istring.h"
+
+class IWindow;
+
+class JobQuestions : public EncodeQuestions {
+public:
+    JobQuestions(IWindow* owner, const IString& targetDirectory, const IString& inputPath);
+
+    int AskOutputName(IString& name, int& autoNumberParts) override;
+    int AskOverwrite(const IString& existingName, IString& newName) override;
+
+private:
+    IWindow* owner;
+    IString targetDirectory;
+    IString inputPath;
+};

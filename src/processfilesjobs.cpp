@@ -1,0 +1,149 @@
+// The passes of ProcessFiles that build the jobs, with their questions.
+#include "processfiles.h"
+
+#include "decode.h"
+#include "encode.h"
+#include "existingfiledialog.h"
+#include "filestream.h"
+#include "globals.h"
+#include "iexception.h"
+#include "imessagebox.h"
+#include "jobhost.h"
+#include "messagetext.h"
+#include "pathhelpers.h"
+#include "settingsprofile.h"
+
+namespace {
+constexpr unsigned long messageContinuation = 5007;
+constexpr unsigned long messageFileOrder = 3009;
+constexpr unsigned long helpMultiPart = 340;
+
+bool Exists(const IString& path) {
+    InFileStream probe;
+    return probe.open(path, FileMode::text);
+}
+} // namespace
+
+ProcessFiles::ProcessFiles(const std::set<IString>& droppedFiles, ISetCanvas* progressCanvas, JobHost* mainWindow,
+                           IWindow* container, std::set<UUDecode*>& decodeSet, std::set<UUEncode*>& encodeList)
+    : mainWindow(mainWindow) {
+    IString targetDirectory = mainWindow->TargetDirectory();
+    AppendBackslash(targetDirectory);
+    if (!Classify(droppedFiles, targetDirectory) || !StartDecodeJobs(progressCanvas, container, decodeSet))
+        return;
+    for (const IString& path : aUUEncodeFileSet)
+        encodeList.insert(new UUEncode(path, progressCanvas, mainWindow, container, targetDirectory));
+}
+
+ProcessFiles::~ProcessFiles() {
+    for (auto& [outputPath, entry] : aDecodeEntrySet)
+        delete entry.Parts();
+}
+
+bool ProcessFiles::Classify(const std::set<IString>& droppedFiles, const IString& targetDirectory) {
+    IString currentBeginOutput;
+    for (const IString& path : droppedFiles) {
+        IString name;
+        switch (CheckEncoded(path, name)) {
+        case encodedWithBegin: {
+            currentBeginOutput = targetDirectory + name;
+            // A second begin part of an output already grouped is not decoded: the first one wins.
+            if (!aDecodeEntrySet.count(currentBeginOutput))
+                aDecodeEntrySet.emplace(currentBeginOutput,
+                                        DecodeEntry(currentBeginOutput, new PartSet{path}));
+            break;
+        }
+        case encodedContinuation: {
+            auto entry = aDecodeEntrySet.find(currentBeginOutput);
+            if (entry != aDecodeEntrySet.end())
+                entry->second.Parts()->insert(path);
+            else if (AskContinuation(path) == 2)
+                return false;
+            break;
+        }
+        default:
+            aUUEncodeFileSet.insert(path);
+            break;
+        }
+    }
+    return true;
+}
+
+bool ProcessFiles::StartDecodeJobs(ISetCanvas* progressCanvas, IWindow* container, std::set<UUDecode*>& decodeSet) {
+    // Every entry left in the set is still to be examined; one leaves it when it gets its job, is
+    // skipped or dropped.
+    while (!aDecodeEntrySet.empty()) {
+        IString outputPath = aDecodeEntrySet.begin()->first;
+        PartSet* parts = aDecodeEntrySet.begin()->second.Parts();
+        bool settled = false;
+        while (!settled) {
+            if (theSettings->ConfirmFileOrder() != 0 && parts->size() > 1 && AskFileOrder() == 2) {
+                Cancel(decodeSet);
+                return false;
+            }
+            settled = true;
+            if (!Exists(outputPath) || theSettings->OverwriteDecodedFiles() != 0)
+                break;
+            IString newPath;
+            switch (AskExistingOutput(outputPath, newPath)) {
+            case 0:
+                break;
+            case 1:
+                aDecodeEntrySet.erase(outputPath);
+                if (aDecodeEntrySet.count(newPath)) {
+                    // Another output has that path already: it keeps it, this one is dropped.
+                    delete parts;
+                    parts = nullptr;
+                    break;
+                }
+                outputPath = newPath;
+                aDecodeEntrySet.emplace(outputPath, DecodeEntry(outputPath, parts));
+                settled = false;
+                break;
+            case 2:
+                aDecodeEntrySet.erase(outputPath);
+                delete parts;
+                parts = nullptr;
+                break;
+            default:
+                Cancel(decodeSet);
+                return false;
+            }
+        }
+        if (!parts)
+            continue;
+        decodeSet.insert(new UUDecode(DecodeEntry(outputPath, parts), progressCanvas, mainWindow, container));
+        aDecodeEntrySet.erase(outputPath); // the job owns the part set now
+    }
+    return true;
+}
+
+void ProcessFiles::Cancel(const std::set<UUDecode*>& decodeSet) {
+    if (!decodeSet.empty())
+        stopRequested = 1;
+}
+
+int ProcessFiles::AskContinuation(const IString& path) {
+    const IString name = path.subString(path.lastIndexOf('/'));
+    IMessageBox box(mainWindow->HostWindow());
+    IMessageBox::Response answer =
+        box.show(MessageText(messageContinuation, {name}),
+                 IMessageBox::okCancelButton | IMessageBox::defButton1 | IMessageBox::warningIcon |
+                     IMessageBox::applicationModal,
+                 helpMultiPart);
+    return answer == IMessageBox::cancel ? 2 : 1;
+}
+
+int ProcessFiles::AskFileOrder() {
+    IMessageBox box(mainWindow->HostWindow());
+    IMessageBox::Response answer =
+        box.show(MessageText(messageFileOrder),
+                 IMessageBox::okCancelButton | IMessageBox::defButton1 | IMessageBox::informationIcon |
+                     IMessageBox::applicationModal,
+                 helpMultiPart);
+    return answer == IMessageBox::cancel ? 2 : 1;
+}
+
+int ProcessFiles::AskExistingOutput(const IString& outputPath, IString& newPath) {
+    return AskExistingFile(mainWindow->HostWindow(), outputPath, outputPath, newPath);
+}

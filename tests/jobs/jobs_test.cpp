@@ -1,0 +1,253 @@
+// ProcessFiles with its questions and the encode and decode jobs on their threads, on real
+// directories, with a stand-in main window that keeps the collections as the main window does.
+#include "globals.h"
+#include "jobtestsupport.h"
+#include "jobthreads.h"
+#include "processfiles.h"
+#include "settingsprofile.h"
+#include "tempdir.h"
+#include "testhost.h"
+
+#include <algorithm>
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+std::string Bytes(std::size_t n, unsigned seed = 1) {
+    std::string bytes(n, '\0');
+    unsigned state = seed;
+    for (char& c : bytes) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 16);
+    }
+    return bytes;
+}
+
+std::vector<std::string> Listing(const std::string& dir) {
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (dirent* e = ::readdir(d))
+            if (e->d_name[0] != '.')
+                names.push_back(e->d_name);
+        ::closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class JobsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetUpProgram();
+        theSettings->SetMultiPartOutput(0);
+        in = dir.file("in") + "/";
+        out = dir.file("out") + "/";
+        ::mkdir(in.c_str(), 0700);
+        ::mkdir(out.c_str(), 0700);
+        host = std::make_unique<TestHost>(out.c_str());
+        pane = std::make_unique<RecordingPane>();
+    }
+    void TearDown() override {
+        EXPECT_TRUE(host->WaitForJobs());
+        EXPECT_EQ(host->rows, 0);
+        EXPECT_EQ(JobThreads::Running(), 0);
+    }
+    // Runs one action on the files (names in `in`, or full paths) and waits for its jobs.
+    void Process(const std::vector<std::string>& files) {
+        std::set<IString> dropped;
+        for (const std::string& f : files)
+            dropped.insert((f[0] == '/' ? f : in + f).c_str());
+        { ProcessFiles action(dropped, &host->progressCanvas, host.get(), pane.get(), host->aUUDecodeSet, host->aUUEncodeList); }
+        ASSERT_TRUE(host->WaitForJobs());
+    }
+    // Encodes a file of n bytes named name in `in` and moves its parts back into `in`.
+    std::vector<std::string> EncodedParts(const std::string& name, const std::string& bytes) {
+        WriteFile(in + name, bytes);
+        Process({name});
+        std::vector<std::string> parts = Listing(out);
+        for (const std::string& part : parts)
+            std::rename((out + part).c_str(), (in + part).c_str());
+        ::unlink((in + name).c_str());
+        pane->created.clear();
+        return parts;
+    }
+
+    TempDir dir;
+    std::string in, out;
+    Answerer answerer;
+    std::unique_ptr<TestHost> host;
+    std::unique_ptr<RecordingPane> pane;
+};
+
+TEST_F(JobsTest, PlainEncodeWritesOneFileAndAnnouncesIt) {
+    const std::string data = Bytes(10000);
+    WriteFile(in + "report.txt", data);
+    Process({"report.txt"});
+    ASSERT_EQ(Listing(out), std::vector<std::string>{"report.000"});
+    const std::string text = ReadFile(out + "report.000");
+    EXPECT_EQ(text.rfind("Created with Ostrel\r\n\r\ntable\r\n", 0), 0u);
+    EXPECT_NE(text.find("end\r\noriginal file size 10000 bytes\r\n"), std::string::npos);
+    RunEventsUntil([&] { return !pane->created.empty(); });
+    EXPECT_EQ(pane->created, std::vector<std::string>{out + "report.000"});
+    EXPECT_EQ(host->finishCommands, std::vector<unsigned long>{322});
+    EXPECT_TRUE(answerer.Boxes().empty());
+}
+
+TEST_F(JobsTest, MultiPartEncodeAndDecodeRoundTripByteForByte) {
+    theSettings->SetMultiPartOutput(1);
+    theSettings->SetMaxPartSize(4);
+    theSettings->SetConfirmFileOrder(0);
+    theSettings->SetDeleteDecodeSource(1);
+    const std::string data = Bytes(20000, 7);
+    std::vector<std::string> parts = EncodedParts("data.bin", data);
+    ASSERT_EQ(parts, (std::vector<std::string>{"data.000", "data.001", "data.002", "data.003", "data.004",
+                                               "data.005", "data.006"}));
+    std::reverse(parts.begin(), parts.end()); // the order of the drop does not matter
+    Process(parts);
+    EXPECT_TRUE(ReadFile(out + "data.bin") == data);
+    EXPECT_EQ(pane->created, std::vector<std::string>{out + "data.bin"});
+    EXPECT_TRUE(Listing(in).empty()) << "whole output: the parts are deleted";
+    EXPECT_TRUE(answerer.Boxes().empty());
+}
+
+TEST_F(JobsTest, MixedDropDecodesTheEncodedAndEncodesTheRest) {
+    const std::string encodedData = Bytes(5000, 3), plain = Bytes(3000, 4);
+    EncodedParts("a.bin", encodedData);
+    WriteFile(in + "b.dat", plain);
+    Process({"a.000", "b.dat"});
+    EXPECT_EQ(Listing(out), (std::vector<std::string>{"a.bin", "b.000"}));
+    EXPECT_TRUE(ReadFile(out + "a.bin") == encodedData);
+    host->finishCommands.erase(host->finishCommands.begin()); // the encoding of a.bin
+    EXPECT_EQ(host->finishCommands, (std::vector<unsigned long>{2004, 322}));
+    // And b.000 decodes back to b.dat.
+    std::rename((out + "b.000").c_str(), (in + "b.000").c_str());
+    ::unlink((in + "b.dat").c_str());
+    Process({"b.000"});
+    EXPECT_TRUE(ReadFile(out + "b.dat") == plain);
+}
+
+TEST_F(JobsTest, TwentyFilesAtOnceAllFinishAndEveryRowGoes) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 20; ++i) {
+        names.push_back("f" + std::to_string(i + 10));
+        WriteFile(in + names.back(), Bytes(2000 + 997 * i, i));
+    }
+    Process(names);
+    EXPECT_EQ(Listing(out).size(), 20u);
+    EXPECT_EQ(host->rowsAdded, 20);
+    EXPECT_EQ(host->rows, 0);
+    EXPECT_EQ(pane->created.size(), 20u);
+}
+
+TEST_F(JobsTest, ContinuationWithoutBeginPart) {
+    theSettings->SetMultiPartOutput(1);
+    theSettings->SetMaxPartSize(4);
+    EncodedParts("c.bin", Bytes(9000));
+    for (IMessageBox::Response answer : {IMessageBox::cancel, IMessageBox::ok}) {
+        Answerer local;
+        local.QueueBox(answer);
+        WriteFile(in + "plain", "plain");
+        Process({"c.001", "plain"});
+        ASSERT_EQ(local.Boxes().size(), 1u);
+        EXPECT_NE(local.Boxes()[0].text.indexOf("file /c.001 is a continuation part"), 0u);
+        EXPECT_EQ(local.Boxes()[0].helpId, 340u);
+        // Cancel: nothing of the action; OK: the part is left out, the rest goes on.
+        EXPECT_EQ(Listing(out), answer == IMessageBox::cancel ? std::vector<std::string>{}
+                                                              : std::vector<std::string>{"plain000"});
+    }
+}
+
+TEST_F(JobsTest, FileOrderQuestion) {
+    theSettings->SetMultiPartOutput(1);
+    theSettings->SetMaxPartSize(4);
+    // Three parts, the last with more than eight full lines (a shorter one is not recognised).
+    const std::string data = Bytes(8000);
+    std::vector<std::string> parts = EncodedParts("o.bin", data);
+    ASSERT_EQ(parts.size(), 3u);
+    for (IMessageBox::Response answer : {IMessageBox::cancel, IMessageBox::ok}) {
+        Answerer local;
+        local.QueueBox(answer);
+        Process(parts);
+        ASSERT_EQ(local.Boxes().size(), 1u);
+        EXPECT_EQ(local.Boxes()[0].style & IMessageBox::iconMask, unsigned(IMessageBox::informationIcon));
+        EXPECT_EQ(Listing(out).empty(), answer == IMessageBox::cancel);
+    }
+    EXPECT_TRUE(ReadFile(out + "o.bin") == data) << ReadFile(out + "o.bin").size();
+    EXPECT_EQ(stopRequested, 0);
+}
+
+TEST_F(JobsTest, ExistingDecodeOutputAnswers) {
+    const std::string data = Bytes(3000);
+    EncodedParts("e.bin", data);
+    struct Case {
+        const char* name;
+        std::function<unsigned long(IFrameWindow&)> answer;
+        std::vector<std::string> outputs; // after the action
+        std::string decodedInto;          // where the data went, or ""
+    };
+    const std::string other = out + "other.bin";
+    const Case cases[] = {
+        {"overwrite", [](IFrameWindow& d) { TypeAndPress(d, 335, "", 1); return d.result(); }, {"e.bin"}, "e.bin"},
+        {"new name", [](IFrameWindow& d) { TypeAndPress(d, 335, "new.bin", 1); return d.result(); },
+         {"e.bin", "new.bin"}, "new.bin"},
+        {"skip", [](IFrameWindow&) { return 3ul; }, {"e.bin"}, ""},
+        {"cancel", [](IFrameWindow&) { return 2ul; }, {"e.bin"}, ""},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& name : Listing(out))
+            ::unlink((out + name).c_str());
+        WriteFile(out + "e.bin", "old");
+        Answerer local;
+        local.QueueDialog(c.answer);
+        Process({"e.000"});
+        EXPECT_EQ(local.DialogIds(), std::vector<unsigned long>{330}) << c.name;
+        EXPECT_EQ(Listing(out), c.outputs) << c.name;
+        if (!c.decodedInto.empty())
+            EXPECT_TRUE(ReadFile(out + c.decodedInto) == data) << c.name;
+        if (c.decodedInto != "e.bin")
+            EXPECT_EQ(ReadFile(out + "e.bin"), "old") << c.name;
+    }
+}
+
+TEST_F(JobsTest, NewNameThatExistsTooIsAskedAgain) {
+    const std::string data = Bytes(3000);
+    EncodedParts("e.bin", data);
+    WriteFile(out + "e.bin", "old");
+    WriteFile(out + "taken.bin", "taken");
+    answerer.QueueDialog([](IFrameWindow& d) { TypeAndPress(d, 335, "taken.bin", 1); return d.result(); });
+    answerer.QueueDialog([](IFrameWindow& d) { TypeAndPress(d, 335, "free.bin", 1); return d.result(); });
+    Process({"e.000"});
+    EXPECT_EQ(answerer.DialogIds(), (std::vector<unsigned long>{330, 330}));
+    EXPECT_EQ(ReadFile(out + "taken.bin"), "taken");
+    EXPECT_TRUE(ReadFile(out + "free.bin") == data);
+}
+
+TEST_F(JobsTest, CancelWhileDecodeJobsRunStopsThem) {
+    // A large first output keeps its job running while the second output's question is open.
+    const std::string big = Bytes(8 << 20, 5), small = Bytes(3000, 6);
+    EncodedParts("a.bin", big);
+    EncodedParts("b.bin", small);
+    WriteFile(out + "b.bin", "old");
+    int stopSeen = -1;
+    answerer.QueueDialog([&](IFrameWindow&) {
+        stopSeen = stopRequested;
+        return 2ul;
+    });
+    Process({"a.000", "b.000"});
+    EXPECT_EQ(stopSeen, 0);
+    EXPECT_EQ(ReadFile(out + "b.bin"), "old");
+    // The running job saw the stop: its output is partial (or, on a fast machine, whole), never more.
+    EXPECT_LE(ReadFile(out + "a.bin").size(), big.size());
+    EXPECT_EQ(stopRequested, 0) << "cleared when the last decode job finished";
+    EXPECT_EQ(Listing(in).size(), 2u) << "a stopped job keeps its parts";
+}
+
+TEST_F(JobsTest, CancelWithoutDecodeJobsLeavesTheStopFlag) {
+    EncodedParts("e.bin", Bytes(3000));
+    WriteFile(out + "e.bin", "old");
+    answerer.QueueDialog(2);
+    Process({"e.000"});
+    EXPECT_EQ(stopRequested, 0);
+}
+} // namespace

@@ -1,0 +1,73 @@
+#include "testhost.h"
+
+#include "commands.h"
+#include "globals.h"
+#include "jobtestsupport.h"
+
+#include <gtest/gtest.h>
+
+TestHost::TestHost(const IString& targetDirectory) : IFrameWindow(1), target(targetDirectory), progressCanvas(10, this, this) {
+    sizeTo(ISize(640, 480));
+    handleEventsFor(this);
+}
+
+TestHost::~TestHost() {
+    stopHandlingEventsFor(this);
+}
+
+bool TestHost::AddProgressRow(std::uint32_t rowHeight) {
+    EXPECT_EQ(rowHeight, 24u);
+    ++rows;
+    ++rowsAdded;
+    return true;
+}
+
+void TestHost::RemoveProgressRow(std::int32_t rowHeight) {
+    EXPECT_EQ(rowHeight, 24);
+    --rows;
+}
+
+bool TestHost::WaitForJobs() {
+    return RunEventsUntil([this] { return aUUDecodeSet.empty() && aUUEncodeList.empty(); });
+}
+
+namespace {
+template <class Job> void Finish(std::set<Job*>& jobs, Job* job) {
+    if (job) {
+        jobs.erase(job);
+        delete job;
+    }
+    if (jobs.empty())
+        stopRequested = 0;
+}
+} // namespace
+
+bool TestHost::command(ICommandEvent& event) {
+    switch (event.commandId()) {
+    case CMD_DECODE_DONE:
+        finishCommands.push_back(CMD_DECODE_DONE);
+        Finish(aUUDecodeSet, static_cast<UUDecode*>(event.value().asPointer()));
+        return true;
+    case CMD_ENCODE_DONE:
+        finishCommands.push_back(CMD_ENCODE_DONE);
+        Finish(aUUEncodeList, static_cast<UUEncode*>(event.value().asPointer()));
+        return true;
+    default:
+        return false;
+    }
+}
+
+RecordingPane::RecordingPane() : IFrameWindow(1) {
+    handleEventsFor(this);
+}
+
+RecordingPane::~RecordingPane() {
+    stopHandlingEventsFor(this);
+}
+
+bool RecordingPane::command(ICommandEvent& event) {
+    if (event.commandId() != CMD_FILE_CREATED)
+        return false;
+    created.push_back(event.value().asText());
+    return true;
+}
