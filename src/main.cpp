@@ -9,8 +9,8 @@ int main() {
         return 0;
     if (!LoadResourceLibraries(application, resourceModule))
         return 0;
-    // The main window is built and run here once it exists; until then the start ends with the
-    // libraries loaded. theSettings is deliberately not deleted on this road: the settings of an
-    // early end are not written again.
+    // theSettings is deleted (and saved) only by the main window's destructor: the settings of
+    // an early end are not written again.
+    RunMainWindow(application);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "idynamiclinklibrary.h"
 #include "iexception.h"
 #include "imessagebox.h"
+#include "mainwindow.h"
 #include "settingsprofile.h"
 
 #include <cstdlib>
@@ -61,7 +62,8 @@ int FindSettingsFile(IString& name) {
     struct stat st;
     if (::stat(inCurrent.c_str(), &st) == 0)
         found = inCurrent;
-    else if (!SearchList(std::getenv("PATH"), name, found) && !SearchList(std::getenv("OSTREL_INI"), name, found))
+    else if (!SearchList(std::getenv("PATH"), name, found) &&
+             !SearchList(std::getenv("OSTREL_INI"), name, found))
         return 0;
     name = found;
     return 1;
@@ -75,7 +77,8 @@ int OpenSettings() {
         } else {
             IString text = IString(settingsFileName) + " not found !\n" +
                            "Select OK to create a new one or Cancel to exit Ostrel.";
-            if (StartupBox(text, IMessageBox::okCancelButton | IMessageBox::defButton1) == IMessageBox::cancel)
+            if (StartupBox(text, IMessageBox::okCancelButton | IMessageBox::defButton1) ==
+                IMessageBox::cancel)
                 return 0;
             theSettings = new SettingsProfile(settingsFileName, 1);
         }
@@ -114,7 +117,21 @@ int LoadResourceLibraries(IApplication& application, const IString& resourceModu
 }
 
 void ShowApplicationResourcesMissing() {
-    StartupBox(IString("Couldn't load application resources from file ") + theSettings->Language() + ".dll !\n" +
-                   "Please make sure that this file is a valid Ostrel resource file.",
+    StartupBox(IString("Couldn't load application resources from file ") + theSettings->Language() +
+                   ".dll !\n" + "Please make sure that this file is a valid Ostrel resource file.",
                IMessageBox::okButton);
+}
+
+void RunMainWindow(IApplication& application) {
+    MainWindow* mainWindow = nullptr;
+    try {
+        mainWindow = new MainWindow();
+    } catch (const IAccessError&) {
+        ShowApplicationResourcesMissing();
+        return;
+    } catch (const IInvalidRequest&) {
+        return;
+    }
+    application.run();
+    delete mainWindow;
 }

@@ -19,3 +19,7 @@ int OpenSettings();
 int LoadResourceLibraries(IApplication& application, const IString& resourceModule);
 // Box 5: the main window could not load its resources from the language library.
 void ShowApplicationResourcesMissing();
+// Builds the main window, runs the message loop and deletes the window, which saves the
+// settings. A main window that cannot load its resources shows box 5; one whose help file
+// cannot be attached has said so itself. Neither start writes the settings.
+void RunMainWindow(IApplication& application);

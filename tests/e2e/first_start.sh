@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # A real first start: the program, run in an empty directory on a virtual display, asks whether
 # to create the settings file; Enter (OK is the default button) creates it with every default.
+# The main window then opens; F1 shows its help; File > Exit closes it, which writes the settings
+# once more (a new file replaces the old one) and ends the program.
 set -euo pipefail
 program=$(realpath "$1")
 work=$(mktemp -d)
@@ -9,20 +11,46 @@ cd "$work"
 export PATH=/usr/bin:/bin OSTREL_INI=
 "$program" &
 pid=$!
-# Wait for the box to be mapped, then answer it with Enter.
-win=""
+
+# Waits until xdotool finds the given number of visible program windows; prints the first.
+wait_windows() {
+    local want=$1 found=""
+    for _ in $(seq 1 100); do
+        found=$(xdotool search --onlyvisible --class ostrel 2>/dev/null || true)
+        [ "$(printf '%s\n' "$found" | grep -c .)" -ge "$want" ] && { printf '%s\n' "$found" | head -n 1; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+box=$(wait_windows 1) || { echo "no box appeared"; exit 1; }
+xdotool windowfocus --sync "$box" key Return
+for _ in $(seq 1 100); do [ -f ostrel.ini ] && break; sleep 0.1; done
+grep -q '^max part-size=32$' ostrel.ini || { echo "ostrel.ini missing or incomplete"; cat ostrel.ini; exit 1; }
+grep -q '^language=english$' ostrel.ini
+created=$(stat -c %i ostrel.ini)
+
+main=""
 for _ in $(seq 1 100); do
-    win=$(xdotool search --onlyvisible --class ostrel 2>/dev/null | head -n 1 || true)
-    [ -n "$win" ] && break
+    main=$(xdotool search --onlyvisible --name '^Ostrel$' 2>/dev/null | head -n 1 || true)
+    [ -n "$main" ] && break
     sleep 0.1
 done
-[ -n "$win" ] || { echo "no box appeared"; exit 1; }
-xdotool windowfocus --sync "$win" key Return
+[ -n "$main" ] || { echo "no main window"; exit 1; }
+kill -0 $pid || { echo "program ended early"; exit 1; }
+
+# F1 opens the help window beside the main window.
+xdotool windowfocus --sync "$main" key F1
+wait_windows 2 >/dev/null || { echo "F1 showed no help window"; exit 1; }
+
+xdotool windowfocus --sync "$main" key alt+f
+sleep 0.3
+xdotool key x
 for _ in $(seq 1 100); do
     kill -0 $pid 2>/dev/null || break
     sleep 0.1
 done
 if kill -0 $pid 2>/dev/null; then echo "program still running"; exit 1; fi
-grep -q '^max part-size=32$' ostrel.ini || { echo "ostrel.ini missing or incomplete"; cat ostrel.ini; exit 1; }
-grep -q '^language=english$' ostrel.ini
-echo "first start created ostrel.ini"
+[ "$(stat -c %i ostrel.ini)" != "$created" ] || { echo "closing did not save the settings"; exit 1; }
+grep -q '^max part-size=32$' ostrel.ini
+echo "first start created ostrel.ini, showed the main window and saved on closing"

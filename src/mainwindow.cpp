@@ -1,0 +1,119 @@
+#include "mainwindow.h"
+
+#include "globals.h"
+#include "iapplication.h"
+#include "idynamiclinklibrary.h"
+#include "iexception.h"
+#include "ifont.h"
+#include "imessagebox.h"
+#include "messagetext.h"
+#include "settingsprofile.h"
+
+namespace {
+constexpr unsigned long frameStyle =
+    IFrameWindow::defaultStyle() | IFrameWindow::animated | IFrameWindow::menuBar | IFrameWindow::accelerator;
+} // namespace
+
+MainWindow::MainWindow()
+    : IFrameWindow(1, IWindow::desktopWindow(), nullptr, IRectangle(), frameStyle), infoArea(this),
+      clientCanvas(1002, this, this), paneCanvas(1001, &clientCanvas, &clientCanvas),
+      progressViewPort(1014, &clientCanvas, &clientCanvas),
+      ProgressSetCanvas(1015, &progressViewPort, &progressViewPort),
+      leftCanvas(1011, &paneCanvas, &paneCanvas), rightCanvas(1012, &paneCanvas, &paneCanvas),
+      leftPaneTitle(1005, &leftCanvas, this), rightPaneTitle(1006, &rightCanvas, this),
+      infoPainter(&infoArea), helpWindow(200, this) {
+    leftPaneTitle.setText(MessageText(32965));
+    rightPaneTitle.setText(MessageText(32967));
+    leftPaneTitle.setAlignment(IStaticText::centerCenter);
+    rightPaneTitle.setAlignment(IStaticText::centerCenter);
+    ArrangeWindows();
+    AttachHelpFile();
+    // The help window's title needs string 1 even though the frame's title goes without it.
+    helpWindow.setTitle(IApplication::current().userResourceLibrary()->loadString(1));
+    setIcon(1);
+    IHelpHandler::handleEventsFor(this);
+    ICommandHandler::handleEventsFor(this);
+    infoPainter.handleEventsFor(&infoArea);
+    BuildWindows();
+    setClient(&clientCanvas);
+    setFocus();
+    Show(true);
+}
+
+// The colours, split bars, percentages and status line of the window.
+void MainWindow::ArrangeWindows() {
+    const IColor paleGray(IColor::paleGray);
+    progressViewPort.setBackgroundColor(paleGray);
+    ProgressSetCanvas.setBackgroundColor(paleGray);
+    setExtensionSize(&infoArea, static_cast<long>(IFont(&infoArea).maxCharHeight()) + 2);
+    infoArea.setInactiveText(3000UL);
+}
+
+void MainWindow::AttachHelpFile() {
+    IString helpFile = theSettings->Language() + ".hlp";
+    try {
+        helpWindow.addLibraries(helpFile);
+    } catch (const IInvalidRequest&) {
+        IMessageBox(nullptr).show(MessageText(33003, {helpFile}), IMessageBox::okButton |
+                                                                      IMessageBox::errorIcon |
+                                                                      IMessageBox::applicationModal);
+        throw;
+    }
+}
+
+void MainWindow::BuildWindows() {
+    paneCanvas.setSplitBarColor(ISplitCanvas::splitBarMiddle, IColor(IColor::paleGray));
+    paneCanvas.setSplitBarColor(ISplitCanvas::splitBarEdge, IColor(IColor::darkGray));
+    paneCanvas.setSplitBarThickness(ISplitCanvas::splitBarMiddle, 4);
+    paneCanvas.setSplitBarThickness(ISplitCanvas::splitBarEdge, 2);
+
+    clientCanvas.setOrientation(ISplitCanvas::horizontalSplit);
+    clientCanvas.setSplitBarColor(ISplitCanvas::splitBarMiddle, IColor(IColor::darkGray));
+    clientCanvas.setSplitBarColor(ISplitCanvas::splitBarEdge, IColor(IColor::paleGray));
+    clientCanvas.setSplitBarThickness(ISplitCanvas::splitBarMiddle, 2);
+    clientCanvas.setSplitBarThickness(ISplitCanvas::splitBarEdge, 4);
+    clientCanvas.setMinimumSize(ISize(0, 0));
+
+    ProgressSetCanvas.setDeckOrientation(ISetCanvas::verticalDecks);
+    ProgressSetCanvas.setPackType(ISetCanvas::tight);
+    clientCanvas.setSplitWindowPercentage(&progressViewPort, 0);
+    clientCanvas.setSplitWindowPercentage(&paneCanvas, 100);
+    maxProgressPercent = 40;
+    progressRows = 0;
+
+    // The places of the combo boxes (row 1) and the panes (rows 2 and 3).
+    leftCanvas.addToCell(&leftPaneTitle, 1, 2, 1, 2);
+    SetPaneLayout(leftCanvas);
+    rightCanvas.addToCell(&rightPaneTitle, 1, 2, 1, 2);
+    SetPaneLayout(rightCanvas);
+    settingsDialog = nullptr;
+    comboListOpen = 0;
+}
+
+MainWindow::~MainWindow() {
+    // The settings notebook is deleted here once it exists (it comes with the settings dialog).
+    delete theSettings;
+    theSettings = nullptr;
+    delete languageResources;
+    languageResources = nullptr;
+}
+
+MainWindow& MainWindow::Show(bool show) {
+    IFrameWindow::show(show);
+    infoArea.refresh();
+    return *this;
+}
+
+void MainWindow::SetTargetDirectory(const IString& directory) {
+    targetDirectory = directory;
+}
+
+IString MainWindow::TargetDirectory() const {
+    return targetDirectory;
+}
+
+void MainWindow::SetPaneLayout(IMultiCellCanvas& canvas) {
+    canvas.setColumnWidth(1, 0, true);
+    canvas.setRowHeight(1, 25, false);
+    canvas.setRowHeight(2, 45, true);
+}

@@ -1,0 +1,95 @@
+#pragma once
+// The program's one frame window: the info area at the bottom, a client split canvas with the
+// pane area above the progress area, the help window, and the collections of the command
+// handling. Its constructor builds and shows the whole window; its destructor saves the settings
+// (by deleting theSettings) and releases the language library.
+//
+// The window is split over files by concern: mainwindow.cpp (construction, layout, destruction),
+// mainwindowprogress.cpp (the progress area) and mainwindowcommands.cpp (commands and system
+// commands). The file panes and their combo boxes take the places kept for them in leftCanvas
+// and rightCanvas (cells 1,1 and 1,2 spanning two rows).
+
+#include "framedtextpainter.h"
+#include "icommandhandler.h"
+#include "iframewindow.h"
+#include "ihelphandler.h"
+#include "ihelpwindow.h"
+#include "iinfoarea.h"
+#include "imouseclickhandler.h"
+#include "imulticellcanvas.h"
+#include "iselecthandler.h"
+#include "isetcanvas.h"
+#include "istatictext.h"
+#include "istring.h"
+#include "iviewport.h"
+#include "layoutsplitcanvas.h"
+
+#include <cstdint>
+#include <mutex>
+#include <set>
+
+class UUDecode;
+class UUEncode;
+class SettingsNotebook;
+
+class MainWindow : public IFrameWindow,
+                   public ICommandHandler,
+                   public ISelectHandler,
+                   public IHelpHandler,
+                   public IMouseClickHandler {
+public:
+    // Builds, fills and shows the window. IAccessError when a resource of the user resource
+    // library or a text of languageResources is missing; IInvalidRequest when the help file
+    // cannot be attached, after message 33003 has told the user. User-interface thread.
+    MainWindow();
+    ~MainWindow() override;
+
+    // The frame's show operation, then the info area is repainted at once.
+    virtual MainWindow& Show(bool show = true);
+    // Stores a copy of the directory, unchanged.
+    void SetTargetDirectory(const IString& directory);
+    IString TargetDirectory() const;
+    // Column and row sizes of a pane canvas.
+    void SetPaneLayout(IMultiCellCanvas& canvas);
+
+    // The progress area grows by one row (true) or scrolls to its newest row (false). Any thread;
+    // each call is carried whole to the user-interface thread, so calls never interleave.
+    bool AddProgressRow(std::uint32_t rowHeight);
+    // The progress area shrinks by one row's share, or closes with the last row. Any thread.
+    void RemoveProgressRow(std::int32_t rowHeight);
+
+protected:
+    // Commands and system commands (the command handling).
+    bool command(ICommandEvent& event) override;
+    bool systemCommand(ICommandEvent& event) override;
+    virtual bool Command(ICommandEvent& event);
+    virtual bool SystemCommand(ICommandEvent& event);
+
+private:
+    void BuildWindows();
+    void ArrangeWindows();
+    void AttachHelpFile();
+
+public:
+    // Members in the order of construction; other parts of the program reach the ones they use.
+    IInfoArea infoArea;
+    ISplitCanvas clientCanvas;
+    LayoutSplitCanvas paneCanvas;
+    IViewPort progressViewPort;
+    ISetCanvas ProgressSetCanvas;
+    IMultiCellCanvas leftCanvas;
+    IMultiCellCanvas rightCanvas;
+    // Until the file panes come: their titles (32965, 32967) stand in their cells.
+    IStaticText leftPaneTitle;
+    IStaticText rightPaneTitle;
+    FramedTextPainter infoPainter;
+    IHelpWindow helpWindow;
+    SettingsNotebook* settingsDialog = nullptr;
+    IString targetDirectory;
+    std::set<IString> droppedFiles;
+    std::set<UUDecode*> aUUDecodeSet;
+    std::set<UUEncode*> aUUEncodeList;
+    std::uint32_t maxProgressPercent = 40;
+    std::uint32_t progressRows = 0;
+    std::uint32_t comboListOpen = 0;
+};

@@ -1,0 +1,72 @@
+#include "childhelp.h"
+
+#include "iapplication.h"
+#include "iexception.h"
+#include "iframewindow.h"
+#include "ihelpwindow.h"
+
+using namespace IEventIds;
+
+namespace {
+const char* const sourceName = "utility/childhelp";
+
+[[noreturn]] void ThrowNullFrame(unsigned long line, const char* function) {
+    IInvalidParameter failure("The following expression must be true, but evaluated to false: frame != 0", 1,
+                              IException::recoverable);
+    failure.addLocation({sourceName, function, line});
+    throw failure;
+}
+
+[[noreturn]] void ThrowPlainWindow(unsigned long line, const char* function) {
+    IInvalidRequest failure(IApplication::exists()
+                                ? IApplication::current().layerText(40020, "The request is not supported.")
+                                : IString("The request is not supported."),
+                            2, IException::recoverable);
+    failure.addLocation({sourceName, function, line});
+    throw failure;
+}
+} // namespace
+
+ChildFrameHelpHandler::ChildFrameHelpHandler() = default;
+
+ChildFrameHelpHandler::~ChildFrameHelpHandler() = default;
+
+ChildFrameHelpHandler& ChildFrameHelpHandler::handleEventsFor(IFrameWindow* frame) {
+    if (!frame)
+        ThrowNullFrame(42, "ChildFrameHelpHandler::handleEventsFor(IFrameWindow*)");
+    IHandler::handleEventsFor(static_cast<IWindow*>(frame));
+    return *this;
+}
+
+ChildFrameHelpHandler& ChildFrameHelpHandler::stopHandlingEventsFor(IFrameWindow* frame) {
+    if (!frame)
+        ThrowNullFrame(50, "ChildFrameHelpHandler::stopHandlingEventsFor(IFrameWindow*)");
+    IHandler::stopHandlingEventsFor(static_cast<IWindow*>(frame));
+    return *this;
+}
+
+IHandler& ChildFrameHelpHandler::handleEventsFor(IWindow*) {
+    ThrowPlainWindow(59, "ChildFrameHelpHandler::handleEventsFor(IWindow*)");
+}
+
+IHandler& ChildFrameHelpHandler::stopHandlingEventsFor(IWindow*) {
+    ThrowPlainWindow(67, "ChildFrameHelpHandler::stopHandlingEventsFor(IWindow*)");
+}
+
+bool ChildFrameHelpHandler::dispatchHandlerEvent(IEvent& event) {
+    if (event.eventId() == WM_ACTIVATE)
+        SetHelpWindowActive(event, event.parameter1().lowNumber() != 0);
+    else if (event.eventId() == WM_HELP)
+        SetHelpWindowActive(event, true);
+    return false;
+}
+
+void ChildFrameHelpHandler::SetHelpWindowActive(IEvent& event, bool active) {
+    IHelpWindow* help = IHelpWindow::helpWindow(event.window());
+    if (!help)
+        return;
+    if (active)
+        help->setActiveWindow(event.window(), event.window());
+    else
+        help->setActiveWindow(nullptr, nullptr);
+}
