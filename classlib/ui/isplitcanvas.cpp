@@ -3,6 +3,7 @@
 #include "qtconvert.h"
 #include "uithread.h"
 
+#include <QPainter>
 #include <QSplitter>
 #include <algorithm>
 #include <map>
@@ -20,6 +21,42 @@ struct ISplitCanvas::Split {
 };
 
 namespace {
+// A split bar drawn as edge, middle and edge bands across its width.
+class SplitBar : public QSplitterHandle {
+public:
+    SplitBar(Qt::Orientation orientation, QSplitter* parent, const ISplitCanvas::Split* split)
+        : QSplitterHandle(orientation, parent), split_(split) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        bool across = orientation() == Qt::Horizontal; // children side by side: the bar stands upright
+        int length = across ? height() : width();
+        int edge = static_cast<int>(split_->edge), middle = static_cast<int>(split_->middle);
+        auto band = [&](int from, int thickness, const IColor& color) {
+            painter.fillRect(across ? QRect(from, 0, thickness, length) : QRect(0, from, length, thickness),
+                             toQt(color));
+        };
+        band(0, edge, split_->edgeColor);
+        band(edge, middle, split_->middleColor);
+        band(edge + middle, edge, split_->edgeColor);
+    }
+
+private:
+    const ISplitCanvas::Split* split_;
+};
+
+class SplitterWidget : public QSplitter {
+public:
+    explicit SplitterWidget(const ISplitCanvas::Split* split) : QSplitter(Qt::Horizontal), split_(split) {}
+
+protected:
+    QSplitterHandle* createHandle() override { return new SplitBar(orientation(), this, split_); }
+
+private:
+    const ISplitCanvas::Split* split_;
+};
+
 QSplitter* SplitterOf(const IWindow* window) {
     return static_cast<QSplitter*>(window->qtWidget());
 }
@@ -29,7 +66,7 @@ ISplitCanvas::ISplitCanvas(unsigned long id, IWindow* parent, IWindow* owner, co
                            unsigned long style)
     : s_(std::make_unique<Split>()) {
     UiThread::run([&] {
-        auto* splitter = new QSplitter(Qt::Horizontal);
+        auto* splitter = new SplitterWidget(s_.get());
         splitter->setChildrenCollapsible(true);
         splitter->setOpaqueResize(true);
         QObject::connect(splitter, &QSplitter::splitterMoved, [this] { takePercentagesFromSizes(); });
@@ -148,21 +185,7 @@ void ISplitCanvas::applySplitBarStyle() {
     QSplitter* splitter = SplitterOf(this);
     if (!splitter)
         return;
-    unsigned long width = 2 * s_->edge + s_->middle;
-    splitter->setHandleWidth(static_cast<int>(width));
-    if (width == 0)
-        return;
-    // Edge, middle, edge as hard stops of a gradient across the bar.
-    double a = double(s_->edge) / width, b = double(s_->edge + s_->middle) / width;
-    QString edge = toQt(s_->edgeColor).name(), middle = toQt(s_->middleColor).name();
-    QString across = splitter->orientation() == Qt::Horizontal ? QStringLiteral("x1:0, y1:0, x2:1, y2:0")
-                                                               : QStringLiteral("x1:0, y1:0, x2:0, y2:1");
-    splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background: qlineargradient(%1, stop:0 %2, "
-                                           "stop:%3 %2, stop:%4 %5, stop:%6 %5, stop:%7 %2, stop:1 %2); }")
-                                .arg(across, edge)
-                                .arg(a)
-                                .arg(a + 0.0001)
-                                .arg(middle)
-                                .arg(b)
-                                .arg(b + 0.0001));
+    splitter->setHandleWidth(static_cast<int>(2 * s_->edge + s_->middle));
+    for (int i = 0; i < splitter->count(); ++i)
+        splitter->handle(i)->update();
 }

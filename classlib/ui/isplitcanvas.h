@@ -27,6 +27,9 @@ public:
     ISplitCanvas& setSplitBarThickness(SplitBarArea area, unsigned long thickness);
     ISplitCanvas& setSplitBarColor(SplitBarArea area, const IColor& color);
 
+    // Layer-internal: the canvas's children, shares and split bar looks.
+    struct Split;
+
     // Passes layoutChanged on as childMinimumSizeChanged, as split canvases do.
     IWindow& setLayoutDistorted(unsigned long flagsOn, unsigned long flagsOff) override;
     // Gives the children their shares of the canvas.
@@ -39,6 +42,5 @@ private:
     void applySplitBarStyle();
     void takePercentagesFromSizes();
 
-    struct Split;
     std::unique_ptr<Split> s_;
 };
