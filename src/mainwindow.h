@@ -22,6 +22,7 @@
 #include "istatictext.h"
 #include "istring.h"
 #include "iviewport.h"
+#include "jobhost.h"
 #include "layoutsplitcanvas.h"
 
 #include <cstdint>
@@ -36,7 +37,8 @@ class MainWindow : public IFrameWindow,
                    public ICommandHandler,
                    public ISelectHandler,
                    public IHelpHandler,
-                   public IMouseClickHandler {
+                   public IMouseClickHandler,
+                   public JobHost {
 public:
     // Builds, fills and shows the window. IAccessError when a resource of the user resource
     // library or a text of languageResources is missing; IInvalidRequest when the help file
@@ -48,15 +50,17 @@ public:
     virtual MainWindow& Show(bool show = true);
     // Stores a copy of the directory, unchanged.
     void SetTargetDirectory(const IString& directory);
-    IString TargetDirectory() const;
+    IString TargetDirectory() const override;
     // Column and row sizes of a pane canvas.
     void SetPaneLayout(IMultiCellCanvas& canvas);
 
     // The progress area grows by one row (true) or scrolls to its newest row (false). Any thread;
     // each call is carried whole to the user-interface thread, so calls never interleave.
-    bool AddProgressRow(std::uint32_t rowHeight);
+    bool AddProgressRow(std::uint32_t rowHeight) override;
     // The progress area shrinks by one row's share, or closes with the last row. Any thread.
-    void RemoveProgressRow(std::int32_t rowHeight);
+    void RemoveProgressRow(std::int32_t rowHeight) override;
+    // The jobs' host window: owner of their boxes and dialogs, receiver of their finish commands.
+    IWindow* HostWindow() override { return this; }
 
 protected:
     // Commands and system commands (the command handling).
