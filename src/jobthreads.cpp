@@ -7,15 +7,19 @@
 #include <mutex>
 
 namespace {
-std::mutex countMutex;
-std::condition_variable countChanged;
-int running = 0;
+// Never destroyed: a thread that ends while the process exits may still count itself out.
+struct Counter {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int running = 0;
+};
+Counter& counter = *new Counter;
 std::atomic<bool> leaving{false};
 
 void Count(int change) {
-    std::lock_guard lock(countMutex);
-    running += change;
-    countChanged.notify_all();
+    std::lock_guard lock(counter.mutex);
+    counter.running += change;
+    counter.changed.notify_all();
 }
 } // namespace
 
@@ -35,8 +39,8 @@ void JobThreads::Start(IThread& thread, std::function<void()> body) {
 }
 
 int JobThreads::Running() {
-    std::lock_guard lock(countMutex);
-    return running;
+    std::lock_guard lock(counter.mutex);
+    return counter.running;
 }
 
 void JobThreads::RequestLeave() {
@@ -48,6 +52,6 @@ bool JobThreads::LeaveRequested() {
 }
 
 bool JobThreads::WaitForAll(std::chrono::milliseconds limit) {
-    std::unique_lock lock(countMutex);
-    return countChanged.wait_for(lock, limit, [] { return running == 0; });
+    std::unique_lock lock(counter.mutex);
+    return counter.changed.wait_for(lock, limit, [] { return counter.running == 0; });
 }

@@ -5,12 +5,39 @@
 #include <QThread>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 
 namespace {
 std::atomic<bool> loopEnded{false};
+
+// Calls for the user-interface thread wait in a queue of our own; Qt's queue only carries a wake-up
+// without data for each one. So the hand-over goes through a lock that the thread sanitizer sees,
+// and the calls keep the order in which they were queued.
+std::mutex queueMutex;
+std::deque<std::function<void()>> queue;
+
+void RunNextQueued() {
+    std::function<void()> fn;
+    {
+        std::lock_guard lock(queueMutex);
+        if (queue.empty())
+            return;
+        fn = std::move(queue.front());
+        queue.pop_front();
+    }
+    fn();
 }
+
+void Enqueue(QCoreApplication* app, std::function<void()> fn) {
+    {
+        std::lock_guard lock(queueMutex);
+        queue.push_back(std::move(fn));
+    }
+    QMetaObject::invokeMethod(app, &RunNextQueued, Qt::QueuedConnection);
+}
+} // namespace
 
 bool UiThread::isUiThread() {
     QCoreApplication* app = QCoreApplication::instance();
@@ -34,7 +61,7 @@ bool UiThread::run(const std::function<void()>& fn) {
     };
     auto call = std::make_shared<Call>();
     call->fn = fn;
-    QMetaObject::invokeMethod(
+    Enqueue(
         app,
         [call] {
             // After the loop has ended the caller may have given up and left: do not call back.
@@ -43,8 +70,7 @@ bool UiThread::run(const std::function<void()>& fn) {
             std::lock_guard lock(call->m);
             call->done = true;
             call->cv.notify_all();
-        },
-        Qt::QueuedConnection);
+        });
     std::unique_lock lock(call->m);
     while (!call->done) {
         if (loopEnded)
@@ -56,7 +82,7 @@ bool UiThread::run(const std::function<void()>& fn) {
 
 void UiThread::post(std::function<void()> fn) {
     if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, std::move(fn), Qt::QueuedConnection);
+        Enqueue(app, std::move(fn));
 }
 
 void UiThread::shutDown() {
