@@ -1,12 +1,7 @@
 // Jobs meeting bad data, outputs that cannot be written, a full disk and vanished inputs: each
 // reported, the sources kept, nothing announced that is not whole.
-#include "globals.h"
-#include "jobtestsupport.h"
+#include "jobfixture.h"
 #include "messagetext.h"
-#include "processfiles.h"
-#include "settingsprofile.h"
-#include "tempdir.h"
-#include "testhost.h"
 
 #include <algorithm>
 #include <csignal>
@@ -24,34 +19,12 @@ std::string Lines(int n, const std::string& line = fullLine) {
     return text;
 }
 
-class JobFailureTest : public ::testing::Test {
+class JobFailureTest : public JobFixture {
 protected:
     void SetUp() override {
-        SetUpProgram();
-        theSettings->SetMultiPartOutput(0);
+        JobFixture::SetUp();
         theSettings->SetDeleteDecodeSource(1);
-        in = dir.file("in") + "/";
-        out = dir.file("out") + "/";
-        ::mkdir(in.c_str(), 0700);
-        ::mkdir(out.c_str(), 0700);
-        host = std::make_unique<TestHost>(out.c_str());
-        pane = std::make_unique<RecordingPane>();
     }
-    void Process(const std::vector<std::string>& names) {
-        std::set<IString> dropped;
-        for (const std::string& name : names)
-            dropped.insert((in + name).c_str());
-        { ProcessFiles action(dropped, &host->progressCanvas, host.get(), pane.get(), host->aUUDecodeSet, host->aUUEncodeList); }
-        ASSERT_TRUE(host->WaitForJobs());
-        EXPECT_EQ(host->rows, 0);
-    }
-    IString FirstBoxText() const { return answerer.Boxes().empty() ? IString() : answerer.Boxes()[0].text; }
-
-    TempDir dir;
-    std::string in, out;
-    Answerer answerer;
-    std::unique_ptr<TestHost> host;
-    std::unique_ptr<RecordingPane> pane;
 };
 
 TEST_F(JobFailureTest, BadDataIsShownAndThePartsAreKept) {

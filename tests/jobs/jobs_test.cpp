@@ -1,12 +1,6 @@
 // ProcessFiles with its questions and the encode and decode jobs on their threads, on real
 // directories, with a stand-in main window that keeps the collections as the main window does.
-#include "globals.h"
-#include "jobtestsupport.h"
-#include "jobthreads.h"
-#include "processfiles.h"
-#include "settingsprofile.h"
-#include "tempdir.h"
-#include "testhost.h"
+#include "jobfixture.h"
 
 #include <algorithm>
 #include <dirent.h>
@@ -24,61 +18,7 @@ std::string Bytes(std::size_t n, unsigned seed = 1) {
     return bytes;
 }
 
-std::vector<std::string> Listing(const std::string& dir) {
-    std::vector<std::string> names;
-    if (DIR* d = ::opendir(dir.c_str())) {
-        while (dirent* e = ::readdir(d))
-            if (e->d_name[0] != '.')
-                names.push_back(e->d_name);
-        ::closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-class JobsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        SetUpProgram();
-        theSettings->SetMultiPartOutput(0);
-        in = dir.file("in") + "/";
-        out = dir.file("out") + "/";
-        ::mkdir(in.c_str(), 0700);
-        ::mkdir(out.c_str(), 0700);
-        host = std::make_unique<TestHost>(out.c_str());
-        pane = std::make_unique<RecordingPane>();
-    }
-    void TearDown() override {
-        EXPECT_TRUE(host->WaitForJobs());
-        EXPECT_EQ(host->rows, 0);
-        EXPECT_EQ(JobThreads::Running(), 0);
-    }
-    // Runs one action on the files (names in `in`, or full paths) and waits for its jobs.
-    void Process(const std::vector<std::string>& files) {
-        std::set<IString> dropped;
-        for (const std::string& f : files)
-            dropped.insert((f[0] == '/' ? f : in + f).c_str());
-        { ProcessFiles action(dropped, &host->progressCanvas, host.get(), pane.get(), host->aUUDecodeSet, host->aUUEncodeList); }
-        ASSERT_TRUE(host->WaitForJobs());
-    }
-    // Encodes a file of n bytes named name in `in` and moves its parts back into `in`.
-    std::vector<std::string> EncodedParts(const std::string& name, const std::string& bytes) {
-        WriteFile(in + name, bytes);
-        Process({name});
-        std::vector<std::string> parts = Listing(out);
-        for (const std::string& part : parts)
-            std::rename((out + part).c_str(), (in + part).c_str());
-        ::unlink((in + name).c_str());
-        pane->created.clear();
-        return parts;
-    }
-
-    TempDir dir;
-    std::string in, out;
-    Answerer answerer;
-    std::unique_ptr<TestHost> host;
-    std::unique_ptr<RecordingPane> pane;
-};
+class JobsTest : public JobFixture {};
 
 TEST_F(JobsTest, PlainEncodeWritesOneFileAndAnnouncesIt) {
     const std::string data = Bytes(10000);
@@ -119,7 +59,8 @@ TEST_F(JobsTest, MixedDropDecodesTheEncodedAndEncodesTheRest) {
     EXPECT_EQ(Listing(out), (std::vector<std::string>{"a.bin", "b.000"}));
     EXPECT_TRUE(ReadFile(out + "a.bin") == encodedData);
     host->finishCommands.erase(host->finishCommands.begin()); // the encoding of a.bin
-    EXPECT_EQ(host->finishCommands, (std::vector<unsigned long>{2004, 322}));
+    std::sort(host->finishCommands.begin(), host->finishCommands.end()); // the jobs run side by side
+    EXPECT_EQ(host->finishCommands, (std::vector<unsigned long>{322, 2004}));
     // And b.000 decodes back to b.dat.
     std::rename((out + "b.000").c_str(), (in + "b.000").c_str());
     ::unlink((in + "b.dat").c_str());
