@@ -7,7 +7,9 @@
 #include "windowprivate.h"
 #include "winevent.h"
 
+#include <QGuiApplication>
 #include <QPalette>
+#include <QScreen>
 #include <QVariant>
 #include <algorithm>
 
@@ -118,7 +120,22 @@ IWindow* IWindow::windowWithId(unsigned long id) const {
 ISize IWindow::size() const {
     return UiThread::call([&] {
         QWidget* w = d_->widget;
+        if (this == desktopWindow()) {
+            QScreen* screen = QGuiApplication::primaryScreen();
+            return screen ? ISize(screen->geometry().width(), screen->geometry().height()) : ISize();
+        }
         return w ? ISize(w->width(), w->height()) : ISize();
+    });
+}
+
+IPoint IWindow::mapPoint(const IPoint& point, const IWindow* from, const IWindow* to) {
+    return UiThread::call([&] {
+        QPoint p(static_cast<int>(point.x()), static_cast<int>(point.y()));
+        if (QWidget* source = widgetOf(from))
+            p = source->mapToGlobal(p);
+        if (QWidget* target = widgetOf(to))
+            p = target->mapFromGlobal(p);
+        return IPoint(p.x(), p.y());
     });
 }
 

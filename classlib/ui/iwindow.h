@@ -45,6 +45,10 @@ public:
     IWindow* parent() const;
     IWindow* owner() const;
     IWindow& setOwner(IWindow* owner);
+    // A point given in from's coordinates (top-left origin) in to's; the desktop's are the
+    // screen's. A null window stands for the desktop.
+    static IPoint mapPoint(const IPoint& point, const IWindow* from, const IWindow* to);
+
     // A descendant window with that id (a child first), or null.
     IWindow* windowWithId(unsigned long id) const;
 

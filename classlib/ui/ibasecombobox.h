@@ -1,0 +1,59 @@
+#pragma once
+// A combo box: an entry field with a list of entries below it. Entries are counted from 0.
+//
+// Notices to the combo box's own handlers, then its owner (WM_CONTROL, IControlEvent codes):
+// showList just before the list is shown (the list does not count as shown yet, so a size
+// change made then leaves it open); enter when Enter is pressed in the entry field or an entry
+// of the list is chosen with the keyboard. Mouse buttons released or double-clicked anywhere on
+// the combo box (entry field, button, list) reach its mouse-click handlers once the combo box
+// has handled them itself. Choosing an entry with the mouse selects it without changing the
+// entry field: the program decides what the entry field shows.
+//
+// The window's height is that of the entry field while the list is closed; a taller window
+// gives the list the rows below the entry field.
+
+#include "isize.h"
+#include "iwindow.h"
+
+class IBaseComboBox : public IWindow {
+public:
+    static constexpr unsigned long notFound = static_cast<unsigned long>(-1);
+    enum SearchType { exactMatch, prefix, substring };
+
+    ~IBaseComboBox() override;
+
+    unsigned long addAsLast(const IString& text);
+    unsigned long count() const;
+    IString itemText(unsigned long index) const;
+    // The selected entry, or notFound.
+    unsigned long selection() const;
+    IBaseComboBox& select(unsigned long index, bool selected = true);
+    IBaseComboBox& deselectAll();
+    // The first entry from startIndex on (from the first when notFound) whose text matches.
+    unsigned long locateText(const IString& text, bool caseSensitive = true, SearchType search = prefix,
+                             unsigned long startIndex = notFound) const;
+
+    // The entry field's text.
+    IString text() const override;
+    IWindow& setText(const IString& text) override;
+
+    bool isListShowing() const;
+    IBaseComboBox& showList(bool show = true);
+    IBaseComboBox& hideList() { return showList(false); }
+
+    // The fewest list rows the layout keeps room for; a change tells the parent canvas that the
+    // minimum size has changed.
+    IBaseComboBox& setMinimumRows(unsigned long rows);
+    unsigned long minimumRows() const { return minimumRows_; }
+
+    // The minimum size the layout asks for; by default the entry field's own.
+    virtual ISize calcMinimumSize();
+
+protected:
+    IBaseComboBox();
+    void createCombo(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect, bool editable,
+                     bool visible);
+
+private:
+    unsigned long minimumRows_ = 0;
+};

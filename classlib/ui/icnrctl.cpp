@@ -1,0 +1,392 @@
+#include "icnrctl.h"
+
+#include "dragsession.h"
+#include "icnrobj.h"
+#include "qtconvert.h"
+#include "uithread.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QHeaderView>
+#include <QIcon>
+#include <QMimeData>
+#include <QPainter>
+#include <QTreeWidget>
+#include <unordered_map>
+
+using namespace IEventIds;
+
+namespace {
+// The format of the layer's in-process drags: the drag itself stays in DragSession::current().
+const QString dragFormat = QStringLiteral("application/x-ostrel-records");
+constexpr int recordRole = Qt::UserRole + 1;
+
+ICnrObj* RecordOf(const QTreeWidgetItem* item) {
+    return item ? reinterpret_cast<ICnrObj*>(item->data(0, recordRole).value<quintptr>()) : nullptr;
+}
+} // namespace
+
+struct IContainerControl::Records {
+    std::vector<IContainerColumn*> columns;
+    std::unordered_map<const ICnrObj*, QTreeWidgetItem*> items;
+    IString title;
+    IDMItemProvider* provider = nullptr;
+    bool deleteOnClose = true;
+    bool titlesHidden = false;
+    bool detailsView = false;
+};
+
+// The container's widget: a tree without branches in which each record is one line.
+class CnrWidget : public QTreeWidget {
+public:
+    explicit CnrWidget(IContainerControl* container) : container_(container) {
+        setRootIsDecorated(false);
+        setUniformRowHeights(true);
+        setItemsExpandable(false);
+        setAllColumnsShowFocus(true);
+        setContextMenuPolicy(Qt::DefaultContextMenu);
+        connect(this, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+            Notify(IContainerControl::enterNotice, RecordOf(item), QPoint());
+        });
+    }
+
+    void Notify(unsigned short code, ICnrObj* object, QPoint where) {
+        IContainerControl::Notice notice{object, IPoint(where.x(), viewport()->height() - 1 - where.y())};
+        IEvent event(container_, WM_CONTROL, IEventData(static_cast<unsigned short>(container_->id()), code),
+                     IEventData(static_cast<void*>(container_)));
+        event.setLayerDetail(&notice);
+        container_->dispatchEvent(event);
+    }
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        // A mouse request comes through the viewport, in its coordinates; a key asks for the
+        // record with the cursor.
+        bool byMouse = event->reason() == QContextMenuEvent::Mouse;
+        QPoint where = event->pos();
+        QTreeWidgetItem* item = byMouse ? itemAt(where) : currentItem();
+        if (item && !byMouse)
+            where = visualItemRect(item).center();
+        Notify(IContainerControl::contextMenuNotice, RecordOf(item), where);
+    }
+
+    void startDrag(Qt::DropActions) override {
+        QTreeWidgetItem* pressed = currentItem();
+        std::shared_ptr<IDMSourceOperation> drag = DragSession::begin(*container_, RecordOf(pressed));
+        if (!drag)
+            return;
+        auto* data = new QMimeData;
+        data->setData(dragFormat, QByteArray::number(QApplication::applicationPid()));
+        QDrag* qdrag = new QDrag(this);
+        qdrag->setMimeData(data);
+        qdrag->setPixmap(StackedImage(*drag));
+        DragSession::setCurrent(drag);
+        qdrag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+        DragSession::setCurrent(nullptr);
+    }
+
+    void dragEnterEvent(QDragEnterEvent* event) override { Judge(event); }
+    void dragMoveEvent(QDragMoveEvent* event) override { Judge(event); }
+
+    void dropEvent(QDropEvent* event) override {
+        std::shared_ptr<IDMSourceOperation> drag = DragSession::current();
+        if (!drag || !event->mimeData()->hasFormat(dragFormat)) {
+            event->ignore();
+            return;
+        }
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        DragSession::drop(*container_, RecordOf(itemAt(event->position().toPoint())), *drag);
+    }
+
+private:
+    void Judge(QDragMoveEvent* event) {
+        std::shared_ptr<IDMSourceOperation> drag = DragSession::current();
+        unsigned long operation = 0;
+        if (drag && event->mimeData()->hasFormat(dragFormat) &&
+            DragSession::enter(*container_, RecordOf(itemAt(event->position().toPoint())), *drag,
+                               operation)) {
+            event->setDropAction(operation == IDMTargetOperation::move ? Qt::MoveAction : Qt::CopyAction);
+            event->accept();
+        } else {
+            event->ignore();
+        }
+    }
+
+    // The records' icons stacked, each moved from the one before by the operation's percentages.
+    QPixmap StackedImage(const IDMSourceOperation& drag) {
+        const int side = 16;
+        const int dx = static_cast<int>(side * drag.stackingPercentX() / 100);
+        const int dy = static_cast<int>(side * drag.stackingPercentY() / 100);
+        const int count = static_cast<int>(std::min<std::size_t>(drag.draggedObjects().size(), 8));
+        QPixmap image(side + dx * std::max(0, count - 1), side + dy * std::max(0, count - 1));
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        for (int i = 0; i < count; ++i) {
+            const ICnrObj* object = drag.draggedObjects()[static_cast<std::size_t>(i)];
+            const auto* icon = static_cast<const QIcon*>(object->icon().iconData());
+            QIcon shown = icon ? *icon : style()->standardIcon(QStyle::SP_FileIcon);
+            painter.drawPixmap(i * dx, i * dy, shown.pixmap(side, side));
+        }
+        return image;
+    }
+
+    IContainerControl* container_;
+};
+
+namespace {
+CnrWidget* WidgetOf(const IContainerControl* container) {
+    return static_cast<CnrWidget*>(container->qtWidget());
+}
+} // namespace
+
+IContainerControl::IContainerControl(unsigned long id, IWindow* parent, IWindow* owner,
+                                     const IRectangle& rect, unsigned long style)
+    : r_(std::make_unique<Records>()) {
+    UiThread::run([&] {
+        auto* widget = new CnrWidget(this);
+        widget->setSelectionMode(style & extendedSelection   ? QAbstractItemView::ExtendedSelection
+                                 : style & multipleSelection ? QAbstractItemView::MultiSelection
+                                                             : QAbstractItemView::SingleSelection);
+        widget->setFocusPolicy(style & tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+        widget->setColumnCount(0);
+        initialize(widget, id, parent, owner);
+        if (rect.width() > 0 || rect.height() > 0)
+            moveSizeTo(rect);
+        widget->setVisible(style & visible);
+    });
+}
+
+IContainerControl::~IContainerControl() {
+    UiThread::run([this] {
+        if (CnrWidget* widget = WidgetOf(this)) {
+            widget->blockSignals(true);
+            widget->clear();
+        }
+        for (auto& [object, item] : r_->items) {
+            auto* record = const_cast<ICnrObj*>(object);
+            record->setContainer(nullptr);
+            if (r_->deleteOnClose)
+                delete record;
+        }
+        r_->items.clear();
+    });
+}
+
+IContainerControl& IContainerControl::setTitle(const IString& title) {
+    UiThread::run([&] { r_->title = title; });
+    return *this;
+}
+
+IString IContainerControl::title() const {
+    return UiThread::call([&] { return r_->title; });
+}
+
+IContainerControl& IContainerControl::addColumn(IContainerColumn* column) {
+    UiThread::run([&] {
+        CnrWidget* widget = WidgetOf(this);
+        if (!widget || !column)
+            return;
+        r_->columns.push_back(column);
+        int count = static_cast<int>(r_->columns.size());
+        widget->setColumnCount(count);
+        QHeaderView* header = widget->header();
+        header->setStretchLastSection(true);
+        for (int i = 0; i + 1 < count; ++i)
+            header->setSectionResizeMode(i, QHeaderView::ResizeToContents);
+        widget->setHeaderLabels(QStringList(count, QString()));
+    });
+    return *this;
+}
+
+IContainerControl& IContainerControl::hideDetailsViewTitles() {
+    UiThread::run([&] {
+        r_->titlesHidden = true;
+        if (CnrWidget* widget = WidgetOf(this))
+            widget->setHeaderHidden(true);
+    });
+    return *this;
+}
+
+bool IContainerControl::areDetailsViewTitlesVisible() const {
+    return UiThread::call([&] { return !r_->titlesHidden; });
+}
+
+IContainerControl& IContainerControl::showDetailsView() {
+    UiThread::run([&] { r_->detailsView = true; });
+    return *this;
+}
+
+IContainerControl& IContainerControl::showMiniIcons(bool mini) {
+    UiThread::run([&] {
+        if (CnrWidget* widget = WidgetOf(this)) {
+            int side = mini ? 16 : 32;
+            widget->setIconSize(QSize(side, side));
+        }
+    });
+    return *this;
+}
+
+bool IContainerControl::isDetailsView() const {
+    return UiThread::call([&] { return r_->detailsView; });
+}
+
+IContainerControl& IContainerControl::addObject(ICnrObj* object) {
+    UiThread::run([&] {
+        CnrWidget* widget = WidgetOf(this);
+        if (!widget || !object || r_->items.contains(object))
+            return;
+        auto* item = new QTreeWidgetItem;
+        item->setData(0, recordRole, QVariant::fromValue(reinterpret_cast<quintptr>(object)));
+        item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled);
+        r_->items[object] = item;
+        object->setContainer(this);
+        refreshObject(object);
+        widget->addTopLevelItem(item);
+    });
+    return *this;
+}
+
+void IContainerControl::refreshObject(ICnrObj* object) {
+    UiThread::run([&] {
+        auto found = r_->items.find(object);
+        if (found == r_->items.end())
+            return;
+        QTreeWidgetItem* item = found->second;
+        for (std::size_t i = 0; i < r_->columns.size(); ++i) {
+            int column = static_cast<int>(i);
+            if (r_->columns[i]->kind() == IContainerColumn::isIcon) {
+                const auto* icon = static_cast<const QIcon*>(object->icon().iconData());
+                item->setIcon(column, icon ? *icon : QIcon());
+            } else {
+                item->setText(column, toQt(object->iconText()));
+            }
+        }
+    });
+}
+
+IContainerControl& IContainerControl::deleteObject(ICnrObj* object) {
+    UiThread::run([&] {
+        auto found = r_->items.find(object);
+        if (found == r_->items.end())
+            return;
+        delete found->second;
+        r_->items.erase(found);
+        delete object;
+    });
+    return *this;
+}
+
+IContainerControl& IContainerControl::deleteAllObjects() {
+    UiThread::run([&] {
+        std::vector<ICnrObj*> records = objects();
+        if (CnrWidget* widget = WidgetOf(this))
+            widget->clear();
+        r_->items.clear();
+        for (ICnrObj* record : records)
+            delete record;
+    });
+    return *this;
+}
+
+IContainerControl& IContainerControl::setDeleteObjectsOnClose(bool deleteObjects) {
+    UiThread::run([&] { r_->deleteOnClose = deleteObjects; });
+    return *this;
+}
+
+std::vector<ICnrObj*> IContainerControl::objects() const {
+    return UiThread::call([&] {
+        std::vector<ICnrObj*> records;
+        if (CnrWidget* widget = WidgetOf(this))
+            for (int i = 0; i < widget->topLevelItemCount(); ++i)
+                records.push_back(RecordOf(widget->topLevelItem(i)));
+        return records;
+    });
+}
+
+std::vector<ICnrObj*> IContainerControl::selectedObjects() const {
+    return UiThread::call([&] {
+        std::vector<ICnrObj*> records;
+        if (CnrWidget* widget = WidgetOf(this))
+            for (int i = 0; i < widget->topLevelItemCount(); ++i)
+                if (widget->topLevelItem(i)->isSelected())
+                    records.push_back(RecordOf(widget->topLevelItem(i)));
+        return records;
+    });
+}
+
+unsigned long IContainerControl::objectCount() const {
+    return UiThread::call([&] { return static_cast<unsigned long>(r_->items.size()); });
+}
+
+bool IContainerControl::containsObject(const ICnrObj* object) const {
+    return UiThread::call([&] { return r_->items.contains(object); });
+}
+
+bool IContainerControl::isSelected(const ICnrObj* object) const {
+    return UiThread::call([&] {
+        auto found = r_->items.find(object);
+        return found != r_->items.end() && found->second->isSelected();
+    });
+}
+
+IContainerControl& IContainerControl::setSelected(ICnrObj* object, bool selected) {
+    UiThread::run([&] {
+        if (auto found = r_->items.find(object); found != r_->items.end())
+            found->second->setSelected(selected);
+    });
+    return *this;
+}
+
+IContainerControl& IContainerControl::setCursor(ICnrObj* object) {
+    UiThread::run([&] {
+        if (auto found = r_->items.find(object); found != r_->items.end())
+            WidgetOf(this)->setCurrentItem(found->second, 0, QItemSelectionModel::NoUpdate);
+    });
+    return *this;
+}
+
+ICnrObj* IContainerControl::objectAt(const IPoint& point) const {
+    return UiThread::call([&]() -> ICnrObj* {
+        CnrWidget* widget = WidgetOf(this);
+        if (!widget)
+            return nullptr;
+        QPoint where(static_cast<int>(point.x()),
+                     widget->viewport()->height() - 1 - static_cast<int>(point.y()));
+        return RecordOf(widget->itemAt(where));
+    });
+}
+
+IPoint IContainerControl::positionOf(const ICnrObj* object) const {
+    return UiThread::call([&] {
+        auto found = r_->items.find(object);
+        CnrWidget* widget = WidgetOf(this);
+        if (found == r_->items.end() || !widget)
+            return IPoint();
+        QPoint centre = widget->visualItemRect(found->second).center();
+        return IPoint(centre.x(), widget->viewport()->height() - 1 - centre.y());
+    });
+}
+
+IContainerControl& IContainerControl::setItemProvider(IDMItemProvider* provider) {
+    UiThread::run([&] { r_->provider = provider; });
+    return *this;
+}
+
+IDMItemProvider* IContainerControl::itemProvider() const {
+    return UiThread::call([&] { return r_->provider; });
+}
+
+IContainerControl& IContainerControl::enableDragDrop(bool enable) {
+    UiThread::run([&] {
+        if (CnrWidget* widget = WidgetOf(this)) {
+            widget->setDragEnabled(enable);
+            widget->setAcceptDrops(enable);
+            widget->viewport()->setAcceptDrops(enable);
+            widget->setDragDropMode(enable ? QAbstractItemView::DragDrop : QAbstractItemView::NoDragDrop);
+            widget->setDropIndicatorShown(enable);
+        }
+    });
+    return *this;
+}
