@@ -1,0 +1,240 @@
+#include "filepane.h"
+
+#include "commands.h"
+#include "drivecombobox.h"
+#include "fileobject.h"
+#include "globals.h"
+#include "iexception.h"
+#include "imessagebox.h"
+#include "isystempointer.h"
+#include "messagetext.h"
+#include "pathhelpers.h"
+#include "settingsprofile.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+using IEventIds::WM_COMMAND;
+
+namespace {
+IString TextOf(const ICommandEvent& event) {
+    return event.value().isText() ? IString(event.value().asText()) : IString();
+}
+} // namespace
+
+FilePane::FilePane(unsigned long windowId, IWindow* parentCanvas, IWindow* mainWindow,
+                   DriveComboBox* comboBox, const IString& title)
+    : ICnrCtl(windowId, parentCanvas, parentCanvas, IRectangle(),
+              IContainerControl::defaultStyle() | IContainerControl::extendedSelection |
+                  IContainerControl::tabStop),
+      iconColumn(nullptr), nameColumn(nullptr), title(title), comboBox(comboBox), dragProvider(this),
+      mainWindow(mainWindow) {
+    ICnrHandler::handleEventsFor(this);
+    menuHandler.handleEventsFor(this);
+    ICommandHandler::handleEventsFor(this);
+    iconColumn = new IContainerColumn(IContainerColumn::isIcon);
+    nameColumn = new IContainerColumn(IContainerColumn::isText, IContainerColumn::readOnly |
+                                                                    IContainerColumn::horizontalLeft |
+                                                                    IContainerColumn::verticalCenter);
+    addColumn(iconColumn);
+    addColumn(nameColumn);
+    hideDetailsViewTitles();
+    setDeleteObjectsOnClose();
+    enableDragDrop();
+}
+
+FilePane::~FilePane() {
+    if (popupRecord && containsObject(popupRecord))
+        popupRecord = nullptr;
+    // The records go before the columns they are shown in.
+    deleteAllObjects();
+    delete nameColumn;
+    delete iconColumn;
+}
+
+FilePane& FilePane::Show(bool show) {
+    showMiniIcons();
+    showDetailsView();
+    ICnrCtl::show(show);
+    return *this;
+}
+
+bool FilePane::ChangeDirectory(const IString& newDirectory) {
+    IString previous = path;
+    ISystemPointer::showWait();
+    disableUpdate();
+    RemoveAllRecords();
+    path = newDirectory;
+    AppendBackslash(path);
+    setTitle(path);
+    bool changed = Fill(path);
+    if (!changed) {
+        path = previous;
+        setTitle(path);
+        // Before the first directory there is nothing to go back to: the pane stays empty.
+        if (!path.isEmpty())
+            Fill(path);
+    }
+    enableUpdate();
+    refresh();
+    ISystemPointer::showArrow();
+    return changed;
+}
+
+bool FilePane::Fill(const IString& directory) {
+    try {
+        listing.SetPath(directory);
+    } catch (const IException& failure) {
+        IMessageBox(mainWindow).show(failure);
+        return false;
+    }
+    for (const RDirEntry& entry : listing.Entries())
+        addObject(new FileObject(entry.name, directory, entry.isDirectory));
+    return true;
+}
+
+bool FilePane::Command(ICommandEvent& event) {
+    switch (event.commandId() & 0xFFFF) {
+    case CMD_DIRECTORY:
+        EnterDirectory(TextOf(event));
+        return true;
+    case CMD_ADD_FILE:
+        if (mainWindow)
+            mainWindow->postEvent(WM_COMMAND, CMD_ADD_FILE, TextOf(event));
+        return true;
+    case CMD_PROCESS_FILES:
+        if (mainWindow)
+            mainWindow->postEvent(WM_COMMAND, CMD_PROCESS_FILES, 0UL);
+        return true;
+    case CMD_SET_TARGET_DIRECTORY:
+        if (mainWindow)
+            mainWindow->sendEvent(WM_COMMAND, CMD_SET_TARGET_DIRECTORY, TextOf(event));
+        return true;
+    case CMD_FILE_CREATED:
+        AddCreatedFile(TextOf(event));
+        return true;
+    case CMD_PROCESS_SELECTED:
+        ProcessSelected();
+        return true;
+    case CMD_DELETE_SELECTED:
+        AskAndDeleteSelected();
+        return true;
+    case CMD_REFRESH: {
+        IString shown = path;
+        ChangeDirectory(shown);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void FilePane::EnterDirectory(const IString& name) {
+    if (name.isEmpty())
+        return;
+    IString newDirectory = path;
+    if (name == "..") {
+        while (newDirectory[newDirectory.length()] == '/')
+            newDirectory.remove(newDirectory.length(), 1);
+        std::size_t last = newDirectory.lastIndexOf('/');
+        newDirectory = last ? newDirectory.subString(1, last - 1) : IString();
+    } else {
+        newDirectory += name;
+    }
+    if (ChangeDirectory(newDirectory) && comboBox)
+        comboBox->postEvent(WM_COMMAND, CMD_DIRECTORY, path);
+}
+
+void FilePane::AddCreatedFile(const IString& fullPath) {
+    std::size_t last = fullPath.lastIndexOf('/');
+    if (!last || last == fullPath.length())
+        return;
+    if (fullPath.subString(1, last) != path)
+        return;
+    for (ICnrObj* object : objects())
+        if (static_cast<FileObject*>(object)->fullPath == fullPath)
+            return;
+    addObject(new FileObject(fullPath.subString(last + 1), path, 0));
+}
+
+FileObject* FilePane::PendingPopupRecord() const {
+    return popupRecord && containsObject(popupRecord) ? popupRecord : nullptr;
+}
+
+std::vector<FileObject*> FilePane::SelectedFiles() const {
+    std::vector<FileObject*> files;
+    for (ICnrObj* object : selectedObjects())
+        if (auto* record = static_cast<FileObject*>(object); !record->isDirectory)
+            files.push_back(record);
+    return files;
+}
+
+void FilePane::ProcessSelected() {
+    if (!mainWindow)
+        return;
+    mainWindow->postEvent(WM_COMMAND, CMD_SET_TARGET_DIRECTORY, path);
+    if (FileObject* record = PendingPopupRecord()) {
+        if (!record->isDirectory)
+            mainWindow->postEvent(WM_COMMAND, CMD_ADD_FILE, record->fullPath);
+        popupRecord = nullptr;
+    } else {
+        for (FileObject* record : SelectedFiles())
+            mainWindow->postEvent(WM_COMMAND, CMD_ADD_FILE, record->fullPath);
+    }
+    mainWindow->postEvent(WM_COMMAND, CMD_PROCESS_FILES, 0UL);
+}
+
+void FilePane::AskAndDeleteSelected() {
+    // Without settings the question is asked: deleting is never the quiet default.
+    if (theSettings && theSettings->ConfirmFileDelete() == 0) {
+        DeleteSelected();
+        return;
+    }
+    FileObject* pending = PendingPopupRecord();
+    std::size_t count = pending ? (pending->isDirectory ? 0 : 1) : SelectedFiles().size();
+    if (count == 0) {
+        popupRecord = nullptr;
+        return;
+    }
+    IMessageBox box(this);
+    box.setTitle(title);
+    IMessageBox::Response answer = box.show(MessageText(3014, {IString(static_cast<unsigned long>(count))}),
+                                            IMessageBox::okCancelButton | IMessageBox::warningIcon |
+                                                IMessageBox::defButton2 | IMessageBox::applicationModal);
+    if (answer == IMessageBox::ok)
+        DeleteSelected();
+    else
+        popupRecord = nullptr;
+}
+
+void FilePane::DeleteSelected() {
+    if (FileObject* record = PendingPopupRecord()) {
+        popupRecord = nullptr;
+        if (!record->isDirectory)
+            DeleteFile(record);
+        return;
+    }
+    popupRecord = nullptr;
+    for (FileObject* record : SelectedFiles())
+        DeleteFile(record);
+}
+
+void FilePane::DeleteFile(FileObject* record) {
+    if (!record || record->isDirectory || !containsObject(record))
+        return;
+    if (::unlink(record->fullPath.c_str()) == 0) {
+        if (popupRecord == record)
+            popupRecord = nullptr;
+        deleteObject(record);
+        return;
+    }
+    int error = errno;
+    IMessageBox(this).show(MessageText(32875, {record->fullPath, IString(error)}),
+                           IMessageBox::okButton | IMessageBox::errorIcon | IMessageBox::applicationModal);
+}
+
+void FilePane::RemoveAllRecords() {
+    if (PendingPopupRecord())
+        popupRecord = nullptr;
+    deleteAllObjects();
+}

@@ -1,0 +1,317 @@
+#include "combocommandhandler.h"
+#include "commands.h"
+#include "drivecombobox.h"
+#include "ipopupmenu.h"
+#include "messagetext.h"
+#include "panefixture.h"
+#include "panemenuhandler.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QTest>
+#include <QTreeWidget>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using IEventIds::WM_COMMAND;
+
+namespace {
+class FilePaneTest : public PaneTest {
+protected:
+    void SetUp() override {
+        PaneTest::SetUp();
+        for (const char* d : {"sub dir", "-dash", "dots.in.name", "\xe4rger"})
+            ::mkdir(dir.file(d).c_str(), 0755);
+        for (const char* f : {"b.txt", "A.txt", ".hidden"})
+            WriteFile(dir.file(f), "x");
+        combo = std::make_unique<DriveComboBox>(1009, nullptr, nullptr, IRectangle(),
+                                                IComboBox::visible | IComboBox::dropDownType);
+        pane = std::make_unique<FilePane>(1005, nullptr, &mainWindow, combo.get(), "Left pane");
+        comboHandler = std::make_unique<ComboCommandHandler>(combo.get(), pane.get());
+        comboHandler->handleEventsFor(combo.get());
+        ASSERT_TRUE(pane->ChangeDirectory(dir.path().c_str()));
+        pane->Show();
+    }
+    void TearDown() override {
+        IPopUpMenu::setTestAnswerer(nullptr);
+        PaneTest::TearDown();
+    }
+
+    // Enter on the record, as a user opens it with the keyboard.
+    void Open(FileObject* record) {
+        pane->setCursor(record);
+        pane->qtWidget()->setFocus();
+        QTest::keyClick(pane->qtWidget(), Qt::Key_Return);
+    }
+    // The second mouse button over a record, answered by choosing command (0: no choice).
+    void PopUp(FileObject* record, unsigned long command) {
+        IPopUpMenu::setTestAnswerer([command](const IPopUpMenu::Record& menu) {
+            EXPECT_EQ(menu.menuId, 4006u);
+            return command;
+        });
+        auto* tree = static_cast<QTreeWidget*>(pane->qtWidget());
+        IPoint where = pane->positionOf(record);
+        QPoint inViewport(static_cast<int>(where.x()),
+                          tree->viewport()->height() - 1 - static_cast<int>(where.y()));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, inViewport,
+                                tree->viewport()->mapToGlobal(inViewport));
+        QApplication::sendEvent(tree->viewport(), &event);
+    }
+    std::string Dir() const { return dir.path() + "/"; }
+
+    TempDir dir;
+    std::unique_ptr<DriveComboBox> combo;
+    std::unique_ptr<FilePane> pane;
+    std::unique_ptr<ComboCommandHandler> comboHandler;
+};
+} // namespace
+
+TEST_F(FilePaneTest, ListsDirectoriesFirstWithTitleEqualToPath) {
+    std::vector<std::string> expected{"d:-dash",    "d:..",      "d:dots.in.name", "d:sub dir",
+                                      "d:\xe4rger", "f:.hidden", "f:A.txt",        "f:b.txt"};
+    EXPECT_EQ(Names(*pane), expected);
+    EXPECT_EQ(pane->IContainerControl::title(), IString(Dir()));
+    EXPECT_EQ(pane->Path(), IString(Dir()));
+    EXPECT_TRUE(pane->isDetailsView());
+    EXPECT_FALSE(pane->areDetailsViewTitlesVisible());
+}
+
+TEST_F(FilePaneTest, OpeningDirectoryRecordsEntersAndLeaves) {
+    struct Case {
+        const char* name;
+    } cases[] = {{"sub dir"}, {"-dash"}, {"dots.in.name"}, {"\xe4rger"}};
+    for (const Case& c : cases) {
+        WriteFile(dir.file(c.name) + "/inside", "1");
+        Open(Record(*pane, c.name));
+        std::string entered = Dir() + c.name + "/";
+        ASSERT_TRUE(ProcessEventsUntil([&] { return pane->Path() == IString(entered); })) << c.name;
+        EXPECT_EQ(Names(*pane), (std::vector<std::string>{"d:..", "f:inside"})) << c.name;
+        ProcessEventsUntil([&] { return combo->text() == IString(dir.path() + "/" + c.name); });
+        EXPECT_EQ(combo->text(), IString(dir.path() + "/" + c.name))
+            << "the combo box shows it without the /";
+
+        Open(Record(*pane, ".."));
+        ASSERT_TRUE(ProcessEventsUntil([&] { return pane->Path() == IString(Dir()); })) << c.name;
+        EXPECT_EQ(pane->IContainerControl::title(), pane->Path());
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(FilePaneTest, OpeningAFileRecordDoesNothing) {
+    Open(Record(*pane, "b.txt"));
+    Settle();
+    EXPECT_EQ(pane->Path(), IString(Dir()));
+}
+
+TEST_F(FilePaneTest, TheRootHasNoWayUp) {
+    ASSERT_TRUE(pane->ChangeDirectory("/"));
+    EXPECT_EQ(pane->Path(), IString("/"));
+    EXPECT_EQ(Record(*pane, ".."), nullptr);
+    pane->sendEvent(WM_COMMAND, CMD_DIRECTORY, "..");
+    EXPECT_EQ(pane->Path(), IString("/"));
+}
+
+TEST_F(FilePaneTest, ADirectoryThatVanishedIsReportedAndThePaneStays) {
+    FileObject* gone = Record(*pane, "sub dir");
+    ::rmdir(dir.file("sub dir").c_str());
+    pane->sendEvent(WM_COMMAND, CMD_DIRECTORY, gone->iconText());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, MessageText(5004));
+    EXPECT_EQ(boxes[0].owner, &mainWindow);
+    EXPECT_EQ(boxes[0].style & IMessageBox::iconMask, IMessageBox::errorIcon);
+    EXPECT_EQ(pane->Path(), IString(Dir()));
+    EXPECT_EQ(pane->IContainerControl::title(), pane->Path());
+    EXPECT_TRUE(pane->isUpdateEnabled());
+    EXPECT_EQ(Record(*pane, "sub dir"), nullptr) << "the re-read no longer finds it";
+    EXPECT_EQ(combo->text(), IString()) << "a failed change leaves the combo box alone";
+}
+
+TEST_F(FilePaneTest, RefreshShowsNewFilesAndReportsAVanishedDirectoryTwice) {
+    WriteFile(dir.file("new.bin"), "n");
+    pane->sendEvent(WM_COMMAND, CMD_REFRESH, 0UL);
+    EXPECT_NE(Record(*pane, "new.bin"), nullptr);
+
+    TempDir doomed;
+    ASSERT_TRUE(pane->ChangeDirectory(doomed.path().c_str()));
+    ::rmdir(doomed.path().c_str());
+    EXPECT_FALSE(pane->ChangeDirectory(pane->Path()));
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(pane->objectCount(), 0u);
+    EXPECT_EQ(pane->IContainerControl::title(), pane->Path());
+}
+
+TEST_F(FilePaneTest, AFirstDirectoryThatCannotBeReadLeavesAnEmptyPane) {
+    FilePane fresh(1006, nullptr, &mainWindow, nullptr, "Right pane");
+    EXPECT_FALSE(fresh.ChangeDirectory(dir.file("missing").c_str()));
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(fresh.Path(), IString());
+    EXPECT_EQ(fresh.IContainerControl::title(), IString());
+    EXPECT_TRUE(fresh.isUpdateEnabled());
+}
+
+TEST_F(FilePaneTest, DeleteAsksWhenConfiguredAndKeepsWhatCannotGo) {
+    WriteFile(dir.file("c.txt"), "c");
+    pane->sendEvent(WM_COMMAND, CMD_REFRESH, 0UL);
+    struct Case {
+        const char* name;
+        int confirm;
+        IMessageBox::Response answer;
+        std::vector<const char*> selected;
+        std::size_t questions;
+        std::vector<const char*> gone;
+        std::vector<const char*> kept;
+    } cases[] = {
+        {"cancel keeps all",
+         1,
+         IMessageBox::cancel,
+         {"A.txt", "b.txt", "sub dir"},
+         1,
+         {},
+         {"A.txt", "b.txt"}},
+        {"ok deletes the files only", 1, IMessageBox::ok, {"A.txt", "sub dir"}, 1, {"A.txt"}, {"sub dir"}},
+        {"no question when off", 0, IMessageBox::cancel, {"b.txt"}, 0, {"b.txt"}, {}},
+        {"only directories: nothing asked",
+         1,
+         IMessageBox::ok,
+         {"sub dir", "-dash"},
+         0,
+         {},
+         {"sub dir", "-dash"}},
+    };
+    for (const Case& c : cases) {
+        settings->SetConfirmFileDelete(c.confirm);
+        answer = c.answer;
+        boxes.clear();
+        for (ICnrObj* object : pane->objects())
+            pane->setSelected(object, false);
+        for (const char* name : c.selected)
+            pane->setSelected(Record(*pane, name));
+        pane->sendEvent(WM_COMMAND, CMD_DELETE_SELECTED, 0UL);
+        ASSERT_EQ(boxes.size(), c.questions) << c.name;
+        if (c.questions) {
+            EXPECT_EQ(boxes[0].title, IString("Left pane")) << c.name;
+            EXPECT_EQ(boxes[0].style, IMessageBox::okCancelButton | IMessageBox::warningIcon |
+                                          IMessageBox::defButton2 | IMessageBox::applicationModal);
+        }
+        for (const char* name : c.gone) {
+            EXPECT_EQ(Record(*pane, name), nullptr) << c.name << ": " << name;
+            EXPECT_FALSE(FileExists(dir.file(name))) << c.name << ": " << name;
+        }
+        for (const char* name : c.kept)
+            EXPECT_NE(Record(*pane, name), nullptr) << c.name << ": " << name;
+    }
+}
+
+TEST_F(FilePaneTest, AFileThatCannotBeDeletedKeepsItsRecordAndSays32875) {
+    settings->SetConfirmFileDelete(0);
+    // Gone behind the pane's back: the system refuses with ENOENT.
+    ::unlink(dir.file("A.txt").c_str());
+    pane->setSelected(Record(*pane, "A.txt"));
+    pane->setSelected(Record(*pane, "b.txt"));
+    pane->sendEvent(WM_COMMAND, CMD_DELETE_SELECTED, 0UL);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, MessageText(32875, {IString(dir.file("A.txt")), IString(ENOENT)}));
+    EXPECT_EQ(boxes[0].style & IMessageBox::iconMask, IMessageBox::errorIcon);
+    EXPECT_EQ(boxes[0].owner, pane.get());
+    EXPECT_NE(Record(*pane, "A.txt"), nullptr);
+    EXPECT_EQ(Record(*pane, "b.txt"), nullptr) << "the other selected file is still deleted";
+}
+
+TEST_F(FilePaneTest, ProcessSelectedHandsTheFilesAndTheDirectoryToTheMainWindow) {
+    pane->setSelected(Record(*pane, "A.txt"));
+    pane->setSelected(Record(*pane, "sub dir"));
+    pane->setSelected(Record(*pane, "b.txt"));
+    pane->postEvent(WM_COMMAND, CMD_PROCESS_SELECTED, 0UL);
+    ASSERT_TRUE(WaitForCommands(4));
+    std::vector<std::string> expected{"2003 " + Dir(), "2001 " + Dir() + "A.txt", "2001 " + Dir() + "b.txt",
+                                      "2002"};
+    EXPECT_EQ(recorder.commands, expected);
+
+    recorder.commands.clear();
+    for (ICnrObj* object : pane->objects())
+        pane->setSelected(object, false);
+    pane->setSelected(Record(*pane, "sub dir"));
+    pane->postEvent(WM_COMMAND, CMD_PROCESS_SELECTED, 0UL);
+    ASSERT_TRUE(WaitForCommands(2));
+    Settle();
+    EXPECT_EQ(recorder.commands, (std::vector<std::string>{"2003 " + Dir(), "2002"}));
+}
+
+TEST_F(FilePaneTest, PopUpMenuActsOnTheRecordUnderThePointerOrTheSelection) {
+    pane->setSelected(Record(*pane, "A.txt"));
+    PopUp(Record(*pane, "b.txt"), CMD_PROCESS_SELECTED);
+    ASSERT_TRUE(WaitForCommands(3));
+    Settle();
+    EXPECT_EQ(recorder.commands,
+              (std::vector<std::string>{"2003 " + Dir(), "2001 " + Dir() + "b.txt", "2002"}));
+    EXPECT_TRUE(pane->isSelected(Record(*pane, "A.txt"))) << "the selection stays as it was";
+    EXPECT_EQ(popupRecord, nullptr);
+
+    recorder.commands.clear();
+    pane->setSelected(Record(*pane, "b.txt"));
+    PopUp(Record(*pane, "b.txt"), CMD_PROCESS_SELECTED);
+    ASSERT_TRUE(WaitForCommands(4));
+    EXPECT_EQ(recorder.commands[1], "2001 " + Dir() + "A.txt") << "over a selected record: the selection";
+    EXPECT_EQ(recorder.commands[2], "2001 " + Dir() + "b.txt");
+
+    // A menu closed without a choice leaves no pop-up record behind.
+    PopUp(Record(*pane, "sub dir"), 0);
+    EXPECT_NE(popupRecord, nullptr);
+    ProcessEventsUntil([] { return popupRecord == nullptr; });
+    EXPECT_EQ(popupRecord, nullptr);
+
+    // Delete from a pop-up menu over a directory: no question, nothing deleted.
+    settings->SetConfirmFileDelete(1);
+    PopUp(Record(*pane, "-dash"), CMD_DELETE_SELECTED);
+    Settle();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_NE(Record(*pane, "-dash"), nullptr);
+
+    // Over empty space there is no menu.
+    bool shown = false;
+    IPopUpMenu::setTestAnswerer([&](const IPopUpMenu::Record&) {
+        shown = true;
+        return 0UL;
+    });
+    auto* tree = static_cast<QTreeWidget*>(pane->qtWidget());
+    QPoint empty(5, tree->viewport()->height() - 2);
+    QContextMenuEvent below(QContextMenuEvent::Mouse, empty, tree->viewport()->mapToGlobal(empty));
+    QApplication::sendEvent(tree->viewport(), &below);
+    EXPECT_FALSE(shown);
+}
+
+TEST_F(FilePaneTest, AFileCreatedIsAddedOnlyInItsOwnDirectory) {
+    WriteFile(dir.file("made.uue"), "m");
+    struct Case {
+        std::string path;
+        std::size_t records;
+    } cases[] = {
+        {dir.file("made.uue"), 9},      {dir.file("made.uue"), 9}, // listed already
+        {dir.file("sub dir/other"), 9},                            // another directory
+        {dir.file("A.txt"), 9},                                    // listed from the start
+        {"/elsewhere/made.uue", 9},
+    };
+    for (const Case& c : cases) {
+        pane->sendEvent(WM_COMMAND, CMD_FILE_CREATED, IString(c.path));
+        EXPECT_EQ(pane->objectCount(), c.records) << c.path;
+    }
+    EXPECT_EQ(Names(*pane).back(), "f:made.uue") << "appended after the ordered records";
+}
+
+TEST_F(FilePaneTest, UnhandledCommandsAreLeftToOthers) {
+    for (unsigned long id : {CMD_DECODE_DONE, 2005UL, CMD_SETTINGS})
+        EXPECT_EQ(pane->sendEvent(WM_COMMAND, id, 0UL).asUnsignedLong(), 0u) << id;
+}
+
+TEST_F(FilePaneTest, ComboBoxShowsTheRootWithItsSeparator) {
+    combo->sendEvent(WM_COMMAND, CMD_DIRECTORY, "/usr/lib/");
+    EXPECT_EQ(combo->text(), IString("/usr/lib"));
+    combo->sendEvent(WM_COMMAND, CMD_DIRECTORY, "/");
+    EXPECT_EQ(combo->text(), IString("/"));
+}
+
+TEST_F(FilePaneTest, NamesThatAreNotUtf8KeepTheirBytesInTheFullPath) {
+    FileObject* record = Record(*pane, "\xe4rger");
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->fullPath, IString(Dir() + "\xe4rger"));
+}
