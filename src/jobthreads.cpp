@@ -47,6 +47,10 @@ void JobThreads::RequestLeave() {
     leaving = true;
 }
 
+void JobThreads::CancelLeave() {
+    leaving = false;
+}
+
 bool JobThreads::LeaveRequested() {
     return leaving;
 }

@@ -16,6 +16,8 @@ int Running();
 // Set once the program is being left: encode jobs stop writing at their next body line.
 void RequestLeave();
 bool LeaveRequested();
+// Takes the request back (for tests that leave a main window and go on).
+void CancelLeave();
 // Waits until no job thread runs, at most limit; true when none runs.
 bool WaitForAll(std::chrono::milliseconds limit);
 } // namespace JobThreads

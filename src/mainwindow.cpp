@@ -91,6 +91,7 @@ void MainWindow::BuildWindows() {
 }
 
 MainWindow::~MainWindow() {
+    StopJobs();
     // The settings notebook is deleted here once it exists (it comes with the settings dialog).
     delete theSettings;
     theSettings = nullptr;

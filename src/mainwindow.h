@@ -26,6 +26,8 @@
 #include "layoutsplitcanvas.h"
 
 #include <cstdint>
+#include <deque>
+#include <utility>
 #include <mutex>
 #include <set>
 
@@ -68,8 +70,18 @@ protected:
     bool systemCommand(ICommandEvent& event) override;
     virtual bool Command(ICommandEvent& event);
     virtual bool SystemCommand(ICommandEvent& event);
+    // The exit question (mainwindowcommands.cpp): true when the window may close.
+    bool QueryExit();
 
 private:
+    // The command handling (mainwindowcommands.cpp).
+    void FileListCommand(unsigned long commandId, const IString& text);
+    void ProcessDroppedFiles();
+    IWindow* ChooseContainer() const;
+    void PassToPanes(unsigned long commandId);
+    // Run by the destructor before the settings go: stops the jobs and waits for their threads.
+    void StopJobs();
+
     void BuildWindows();
     void ArrangeWindows();
     void AttachHelpFile();
@@ -93,6 +105,12 @@ public:
     std::set<IString> droppedFiles;
     std::set<UUDecode*> aUUDecodeSet;
     std::set<UUEncode*> aUUEncodeList;
+    // The file panes, once they exist: they receive the menu's pane commands.
+    IWindow* leftPane = nullptr;
+    IWindow* rightPane = nullptr;
+    // File-list commands that arrive while ProcessFiles asks its questions wait here, in order.
+    bool processingFiles = false;
+    std::deque<std::pair<unsigned long, IString>> heldFileCommands;
     std::uint32_t maxProgressPercent = 40;
     std::uint32_t progressRows = 0;
     std::uint32_t comboListOpen = 0;

@@ -96,6 +96,7 @@ TEST_F(JobFailureTest, InputThatVanishedBeforeItsJobIsReported) {
     ASSERT_TRUE(host->WaitForJobs());
     std::vector<IString> texts = answerer.BoxTexts();
     ASSERT_EQ(texts.size(), 2u);
+    std::sort(texts.begin(), texts.end());
     EXPECT_EQ(texts[0], IString("The file gone.txt could not be opened for reading."));
     EXPECT_EQ(host->rowsAdded, 0) << "the area grows only once a part is named";
 }

@@ -16,10 +16,12 @@ void SetUpProgram() {
     static IApplication* app = [] {
         auto* created = new IApplication();
         created->setUserResourceLibrary("english");
-        languageResources = new IDynamicLinkLibrary("english");
         return created;
     }();
     (void)app;
+    // A main window deletes the language library with the settings.
+    if (!languageResources)
+        languageResources = new IDynamicLinkLibrary("english");
     static TempDir settingsDir;
     delete theSettings;
     std::remove(settingsDir.file("ostrel.ini").c_str());

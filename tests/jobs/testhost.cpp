@@ -1,6 +1,7 @@
 #include "testhost.h"
 
 #include "commands.h"
+#include "finishjob.h"
 #include "globals.h"
 #include "jobtestsupport.h"
 
@@ -31,26 +32,16 @@ bool TestHost::WaitForJobs() {
     return RunEventsUntil([this] { return aUUDecodeSet.empty() && aUUEncodeList.empty(); });
 }
 
-namespace {
-template <class Job> void Finish(std::set<Job*>& jobs, Job* job) {
-    if (job) {
-        jobs.erase(job);
-        delete job;
-    }
-    if (jobs.empty())
-        stopRequested = 0;
-}
-} // namespace
 
 bool TestHost::command(ICommandEvent& event) {
     switch (event.commandId()) {
     case CMD_DECODE_DONE:
         finishCommands.push_back(CMD_DECODE_DONE);
-        Finish(aUUDecodeSet, static_cast<UUDecode*>(event.value().asPointer()));
+        FinishJob(aUUDecodeSet, static_cast<UUDecode*>(event.value().asPointer()));
         return true;
     case CMD_ENCODE_DONE:
         finishCommands.push_back(CMD_ENCODE_DONE);
-        Finish(aUUEncodeList, static_cast<UUEncode*>(event.value().asPointer()));
+        FinishJob(aUUEncodeList, static_cast<UUEncode*>(event.value().asPointer()));
         return true;
     default:
         return false;
