@@ -12,6 +12,7 @@
 namespace {
 constexpr unsigned long frameStyle =
     IFrameWindow::defaultStyle() | IFrameWindow::animated | IFrameWindow::menuBar | IFrameWindow::accelerator;
+constexpr unsigned long comboStyle = IComboBox::visible | IComboBox::dropDownType | IComboBox::tabStop;
 } // namespace
 
 MainWindow::MainWindow()
@@ -20,12 +21,12 @@ MainWindow::MainWindow()
       progressViewPort(1014, &clientCanvas, &clientCanvas),
       ProgressSetCanvas(1015, &progressViewPort, &progressViewPort),
       leftCanvas(1011, &paneCanvas, &paneCanvas), rightCanvas(1012, &paneCanvas, &paneCanvas),
-      leftPaneTitle(1005, &leftCanvas, this), rightPaneTitle(1006, &rightCanvas, this),
+      leftCombo(1009, &leftCanvas, &leftCanvas, IRectangle(), comboStyle),
+      rightCombo(1010, &rightCanvas, &rightCanvas, IRectangle(), comboStyle),
+      leftPane(1005, &leftCanvas, this, &leftCombo, MessageText(32965)),
+      rightPane(1006, &rightCanvas, this, &rightCombo, MessageText(32967)),
+      leftComboHandler(&leftCombo, &leftPane), rightComboHandler(&rightCombo, &rightPane),
       infoPainter(&infoArea), helpWindow(200, this) {
-    leftPaneTitle.setText(MessageText(32965));
-    rightPaneTitle.setText(MessageText(32967));
-    leftPaneTitle.setAlignment(IStaticText::centerCenter);
-    rightPaneTitle.setAlignment(IStaticText::centerCenter);
     ArrangeWindows();
     AttachHelpFile();
     // The help window's title needs string 1 even though the frame's title goes without it.
@@ -81,11 +82,18 @@ void MainWindow::BuildWindows() {
     maxProgressPercent = 40;
     progressRows = 0;
 
-    // The places of the combo boxes (row 1) and the panes (rows 2 and 3).
-    leftCanvas.addToCell(&leftPaneTitle, 1, 2, 1, 2);
+    // The combo boxes in row 1, the panes in rows 2 and 3.
+    leftCanvas.addToCell(&leftCombo, 1, 1, 1, 1);
+    leftCanvas.addToCell(&leftPane, 1, 2, 1, 2);
     SetPaneLayout(leftCanvas);
-    rightCanvas.addToCell(&rightPaneTitle, 1, 2, 1, 2);
+    rightCanvas.addToCell(&rightCombo, 1, 1, 1, 1);
+    rightCanvas.addToCell(&rightPane, 1, 2, 1, 2);
     SetPaneLayout(rightCanvas);
+    IString start = FillDriveLists();
+    IString left = theSettings->DefaultLeftDir();
+    OpenPane(leftPane, leftCombo, left.isEmpty() ? start : left);
+    IString right = theSettings->DefaultRightDir();
+    OpenPane(rightPane, rightCombo, right.isEmpty() ? start : right);
     settingsDialog = nullptr;
     comboListOpen = 0;
 }

@@ -6,9 +6,11 @@
 //
 // The window is split over files by concern: mainwindow.cpp (construction, layout, destruction),
 // mainwindowprogress.cpp (the progress area) and mainwindowcommands.cpp (commands and system
-// commands). The file panes and their combo boxes take the places kept for them in leftCanvas
-// and rightCanvas (cells 1,1 and 1,2 spanning two rows).
+// commands) and mainwindowdrives.cpp (the drive lists and the two drive/path combo boxes).
 
+#include "combocommandhandler.h"
+#include "drivecombobox.h"
+#include "filepane.h"
 #include "framedtextpainter.h"
 #include "icommandhandler.h"
 #include "iframewindow.h"
@@ -55,6 +57,9 @@ public:
     IString TargetDirectory() const override;
     // Column and row sizes of a pane canvas.
     void SetPaneLayout(IMultiCellCanvas& canvas);
+    // Fills both drive lists, attaches the combo boxes' handlers and returns the current
+    // drive's entry.
+    IString FillDriveLists();
 
     // The progress area grows by one row (true) or scrolls to its newest row (false). Any thread;
     // each call is carried whole to the user-interface thread, so calls never interleave.
@@ -72,6 +77,14 @@ protected:
     virtual bool SystemCommand(ICommandEvent& event);
     // The exit question (mainwindowcommands.cpp): true when the window may close.
     bool QueryExit();
+    // Enter in a combo box's entry field (or a list entry chosen with the keyboard): its pane
+    // changes to the text.
+    virtual bool ComboEnter(IControlEvent& event);
+    // Clicks on a combo box: the opening click selects the entry of the shown directory, the
+    // closing one changes the pane to a different entry chosen in the list.
+    virtual bool ComboClicked(IMouseClickEvent& event);
+    bool enter(IControlEvent& event) override { return ComboEnter(event); }
+    bool mouseClicked(IMouseClickEvent& event) override { return ComboClicked(event); }
 
 private:
     // The command handling (mainwindowcommands.cpp).
@@ -85,6 +98,9 @@ private:
     void BuildWindows();
     void ArrangeWindows();
     void AttachHelpFile();
+    void OpenPane(FilePane& pane, DriveComboBox& combo, const IString& directory);
+    // Lays the frame out again (which sizes a combo box back to its cell and closes its list).
+    void ForceLayout(const ISize& size);
 
 public:
     // Members in the order of construction; other parts of the program reach the ones they use.
@@ -95,9 +111,12 @@ public:
     ISetCanvas ProgressSetCanvas;
     IMultiCellCanvas leftCanvas;
     IMultiCellCanvas rightCanvas;
-    // Until the file panes come: their titles (32965, 32967) stand in their cells.
-    IStaticText leftPaneTitle;
-    IStaticText rightPaneTitle;
+    DriveComboBox leftCombo;
+    DriveComboBox rightCombo;
+    FilePane leftPane;
+    FilePane rightPane;
+    ComboCommandHandler leftComboHandler;
+    ComboCommandHandler rightComboHandler;
     FramedTextPainter infoPainter;
     IHelpWindow helpWindow;
     SettingsNotebook* settingsDialog = nullptr;
