@@ -29,9 +29,9 @@
 
 #include <cstdint>
 #include <deque>
-#include <utility>
 #include <mutex>
 #include <set>
+#include <utility>
 
 class UUDecode;
 class UUEncode;
@@ -90,7 +90,7 @@ private:
     // The command handling (mainwindowcommands.cpp).
     void FileListCommand(unsigned long commandId, const IString& text);
     void ProcessDroppedFiles();
-    IWindow* ChooseContainer() const;
+    IWindow* ChooseContainer();
     void PassToPanes(unsigned long commandId);
     // Run by the destructor before the settings go: stops the jobs and waits for their threads.
     void StopJobs();
@@ -124,9 +124,6 @@ public:
     std::set<IString> droppedFiles;
     std::set<UUDecode*> aUUDecodeSet;
     std::set<UUEncode*> aUUEncodeList;
-    // The file panes, once they exist: they receive the menu's pane commands.
-    IWindow* leftPane = nullptr;
-    IWindow* rightPane = nullptr;
     // File-list commands that arrive while ProcessFiles asks its questions wait here, in order.
     bool processingFiles = false;
     std::deque<std::pair<unsigned long, IString>> heldFileCommands;

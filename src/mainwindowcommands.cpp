@@ -7,8 +7,8 @@
 #include "encode.h"
 #include "finishjob.h"
 #include "globals.h"
-#include "iexception.h"
 #include "ieventids.h"
+#include "iexception.h"
 #include "imessagebox.h"
 #include "jobthreads.h"
 #include "messagetext.h"
@@ -94,23 +94,23 @@ void MainWindow::ProcessDroppedFiles() {
             ProcessFiles(droppedFiles, &ProgressSetCanvas, this, container, aUUDecodeSet, aUUEncodeList);
     } catch (const IException& error) {
         IMessageBox box(nullptr);
-        box.setTitle("ProcessFiles( droppedFiles, &ProgressSetCanvas, this, container, aUUDecodeSet, aUUEncodeList )");
+        box.setTitle(
+            "ProcessFiles( droppedFiles, &ProgressSetCanvas, this, container, aUUDecodeSet, aUUEncodeList )");
         box.show(error.text(), IMessageBox::okButton | IMessageBox::noIcon);
     }
     droppedFiles.clear();
     processingFiles = false;
 }
 
-IWindow* MainWindow::ChooseContainer() const {
-    if (rightPane && rightPane->text() == targetDirectory)
-        return rightPane;
-    return leftPane;
+IWindow* MainWindow::ChooseContainer() {
+    if (rightPane.IContainerControl::title() == targetDirectory)
+        return &rightPane;
+    return &leftPane;
 }
 
 void MainWindow::PassToPanes(unsigned long commandId) {
-    for (IWindow* pane : {leftPane, rightPane})
-        if (pane)
-            pane->postEvent(IEventIds::WM_COMMAND, commandId, 0ul);
+    for (FilePane* pane : {&leftPane, &rightPane})
+        pane->postEvent(IEventIds::WM_COMMAND, commandId, 0ul);
 }
 
 bool MainWindow::SystemCommand(ICommandEvent& event) {
@@ -135,12 +135,14 @@ bool MainWindow::QueryExit() {
     if (mode == 2) {
         allowed = true;
     } else if (mode == 0 && decodeJobs == 0) {
-        allowed = IMessageBox(this).show(MessageText(messageExit), IMessageBox::yesNoButton | IMessageBox::defButton1 |
-                                                                      IMessageBox::queryIcon) == IMessageBox::yes;
-    } else if (decodeJobs > 0) {
-        allowed = IMessageBox(this).show(MessageText(messageExitWithJobs, {IString(static_cast<long long>(decodeJobs))}),
+        allowed = IMessageBox(this).show(MessageText(messageExit),
                                          IMessageBox::yesNoButton | IMessageBox::defButton1 |
-                                             IMessageBox::warningIcon) == IMessageBox::yes;
+                                             IMessageBox::queryIcon) == IMessageBox::yes;
+    } else if (decodeJobs > 0) {
+        allowed = IMessageBox(this).show(
+                      MessageText(messageExitWithJobs, {IString(static_cast<long long>(decodeJobs))}),
+                      IMessageBox::yesNoButton | IMessageBox::defButton1 | IMessageBox::warningIcon) ==
+                  IMessageBox::yes;
     } else {
         return true; // mode 1 without decode jobs: no question, the flag stays
     }
