@@ -4,11 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTREL_SANITIZE=thread -DOSTREL_BENCH=OFF >/dev/null
-cmake --build build-tsan -j8 --target jobs_tests dialogs_tests classlib_ui_tests
+cmake --build build-tsan -j8 --target jobs_tests exit_tests dialogs_tests classlib_ui_tests
 export QT_QPA_PLATFORM=offscreen
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp"
 status=0
-for test in jobs_tests dialogs_tests classlib_ui_tests; do
+for test in jobs_tests exit_tests dialogs_tests classlib_ui_tests; do
     echo "== $test"
     build-tsan/$test --gtest_brief=1 || status=1
 done

@@ -6,6 +6,7 @@
 #include "ifont.h"
 #include "imessagebox.h"
 #include "pathhelpers.h"
+#include "uithread.h"
 
 #include <string>
 
@@ -119,8 +120,14 @@ void JobRow::ShowRowContents() {
 }
 
 void JobRow::ShowPercent(unsigned percent) {
-    percentLabel.setText(IString(std::to_string(percent).c_str()) + "%");
-    progressBar.moveArmToTick(percent);
+    // The job need not wait for its percentage to be drawn. The row outlives the queued update:
+    // the job is deleted only on its finish command, which is queued after it.
+    UiThread::post([this, percent] {
+        if (UiThread::isShutDown())
+            return; // the loop has ended: the row may be gone
+        percentLabel.setText(IString(std::to_string(percent).c_str()) + "%");
+        progressBar.moveArmToTick(percent);
+    });
 }
 
 void JobRow::ShowError(const IException& error) {
