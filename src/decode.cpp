@@ -220,6 +220,8 @@ int UUDecode::Decode(OutFileStream& output) {
         if (stopRequested == 1)
             return 0;
         if (count < window.linesRead) {
+            if (KindOf(window.line[count].text) == endLine)
+                endReached = true;
             // The lines behind the data are left to the next search: a stray line inside a body
             // ends the section there instead of taking the full lines after it with it.
             inputFile.clear(inputFile.rdstate() & FileStreamState::badbit);
@@ -228,6 +230,8 @@ int UUDecode::Decode(OutFileStream& output) {
         }
         count = ReadWindow(window);
     }
+    if (window.linesRead > 0 && KindOf(window.line[0].text) == endLine)
+        endReached = true;
     // Full lines up to the end of the part, without an end line: the data goes on in the next part.
     dataContinues = window.linesRead == 0 && inputFile.eof();
     return 1;
@@ -268,6 +272,7 @@ int UUDecode::DecodeAllParts() {
     EstimateLines();
     ResetDecodeTable();
     dataContinues = false;
+    endReached = false;
     int failure = 0;
     bool stopped = false;
     static const PartSet noParts;
@@ -313,6 +318,14 @@ int UUDecode::DecodeAllParts() {
     }
     if (stopped)
         failure = 1;
+    if (!stopped && !endReached) {
+        // The data never reached its end line (a part missing, or one too short to be taken for
+        // encoded text): the output is incomplete, so it is reported and no part is deleted.
+        failure = 1;
+        IInvalidRequest error(MessageText(messageLinesOutOfOrder), 0, IException::unrecoverable);
+        error.addLocation({"decode", "UUDecode::DecodeAllParts()", __LINE__});
+        progress->ShowError(error);
+    }
     if (!outputFile.close()) {
         failure = 1;
         Report(messageNotWritten, outputPath);

@@ -103,6 +103,7 @@ public:
     // Set when the last section ran to the end of its part without an end line: the next part
     // of the same output continues the data from its first line, without a search.
     bool dataContinues = false;
+    bool endReached = false; // an end line closed the data
 
 private:
     std::size_t ReadLine(DecodeLine& line);

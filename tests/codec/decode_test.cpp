@@ -1,4 +1,5 @@
 #include "codecfixture.h"
+#include "messagetext.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -254,15 +255,16 @@ TEST_F(DecodeTest, BadInput) {
         std::size_t errors;
         std::size_t outputSize;
     } cases[] = {
+        // Data that never reaches its end line is an incomplete output: reported, a failure.
         {"lower-case letter in a group", lowerCase, 1, 1, 0},
         {"Ctrl-Z in the middle", ctrlZ, 1, 1, 0},
         {"NUL byte: the rest of the line is blanks", withNul, 0, 0, 1000},
-        {"CR without LF: one long line, no data", crOnly, 0, 0, 0},
-        {"missing end: the short last line is lost", noEnd, 0, 0, 990},
-        {"truncated in the middle of a line", truncated, 0, 0, 0},
-        {"lines of 10,000 characters", std::string(10000, 'M') + "\n" + std::string(10000, '!') + "\n", 0, 0,
+        {"CR without LF: one long line, no data", crOnly, 1, 1, 0},
+        {"missing end: reported, what was decoded stays", noEnd, 1, 1, 990},
+        {"truncated in the middle of a line", truncated, 1, 1, 0},
+        {"lines of 10,000 characters", std::string(10000, 'M') + "\n" + std::string(10000, '!') + "\n", 1, 1,
          0},
-        {"empty file", "", 0, 0, 0},
+        {"empty file", "", 1, 1, 0},
         {"begin line with no name and a huge mode", "begin 77777777777777777777777777\n#86)C\nend\n", 0, 0,
          3},
     };
@@ -294,4 +296,13 @@ TEST_F(DecodeTest, StopRequestEndsAfterOneWindow) {
     EXPECT_EQ(Decode(parts, dir.file("out")), 1);
     EXPECT_EQ(ReadFile(dir.file("out")).size(), 45u * 4);
     stopRequested = 0;
+}
+
+TEST_F(DecodeTest, AMissingLastPartIsReportedAsAFailure) {
+    auto parts = EncodeBytes(RandomBytes(20000, 5), 4);
+    ASSERT_GE(parts.size(), 3u);
+    parts.pop_back(); // the part with the end line never arrives
+    EXPECT_EQ(Decode(parts, dir.file("out")), 1);
+    ASSERT_EQ(progress.errors.size(), 1u);
+    EXPECT_EQ(progress.errors[0].text(), MessageText(5001));
 }
