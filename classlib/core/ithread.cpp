@@ -2,6 +2,10 @@
 
 #include "iexception.h"
 
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
@@ -9,15 +13,73 @@
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <vector>
+
+namespace {
+// Every started thread stays joinable until it has finished, so that the process never ends
+// while a thread that has run its function is still being torn down (its thread-local data,
+// including the window system's, is released after the function returns). Finished threads are
+// joined when the next one starts and when the process exits.
+struct Registry {
+    struct Entry {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> finished;
+    };
+    std::mutex mutex;
+    std::vector<Entry> entries;
+
+    void reapFinished(std::vector<std::thread>& toJoin) {
+        for (auto it = entries.begin(); it != entries.end();)
+            if (it->finished->load()) {
+                toJoin.push_back(std::move(it->thread));
+                it = entries.erase(it);
+            } else {
+                ++it;
+            }
+    }
+};
+// Never destroyed: threads may still finish while the process exits.
+Registry& registry = *new Registry;
+
+void JoinAll(std::vector<std::thread>& threads) {
+    for (std::thread& t : threads)
+        if (t.joinable() && t.get_id() != std::this_thread::get_id())
+            t.join();
+}
+
+void JoinFinishedAtExit() {
+    std::vector<std::thread> toJoin;
+    {
+        std::lock_guard lock(registry.mutex);
+        registry.reapFinished(toJoin);
+        // A thread still at work is left to the end of the process, as before.
+        for (auto& entry : registry.entries)
+            entry.thread.detach();
+        registry.entries.clear();
+    }
+    JoinAll(toJoin);
+}
+} // namespace
 
 void IThread::start(std::function<void()> fn, bool) {
+    static const bool atExitRegistered = (std::atexit(JoinFinishedAtExit), true);
+    (void)atExitRegistered;
+    std::vector<std::thread> toJoin;
     try {
-        std::thread(std::move(fn)).detach();
+        auto finished = std::make_shared<std::atomic<bool>>(false);
+        std::thread thread([fn = std::move(fn), finished] {
+            fn();
+            finished->store(true);
+        });
+        std::lock_guard lock(registry.mutex);
+        registry.reapFinished(toJoin);
+        registry.entries.push_back({std::move(thread), std::move(finished)});
     } catch (const std::system_error& e) {
         IAccessError error(IString("Cannot start a thread: ") + e.what());
         error.addLocation({"ithread", "IThread::start", __LINE__});
         throw error;
     }
+    JoinAll(toJoin);
     started_ = true;
 }
 

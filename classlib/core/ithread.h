@@ -1,8 +1,10 @@
 #pragma once
 // A thread that runs a function (usually a member function of a job). Threads started here may
 // call every window operation of the layer: those are carried to the user-interface thread.
-// A started thread runs detached: its owner may be deleted while the function returns, so the
-// function must not touch its object after it has announced that it is done.
+// A started thread is independent of its IThread object: the owner may be deleted while the
+// function returns, so the function must not touch its object after it has announced that it is
+// done. Threads that have finished are joined by the layer (when another starts, and at process
+// exit), so the process never ends in the middle of a thread's own tear-down.
 
 #include <functional>
 #include <memory>

@@ -17,6 +17,7 @@ IApplication::IApplication() {
     assert(!theApplication);
     // The program reads no command line; Qt gets only the program name.
     app_ = std::make_unique<QApplication>(fakeArgc, fakeArgv);
+    UiThread::setUiThread();
     QApplication::setQuitOnLastWindowClosed(false);
     theApplication = this;
 }

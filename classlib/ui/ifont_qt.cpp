@@ -2,19 +2,26 @@
 #include "ifont.h"
 
 #include "iwindow.h"
+#include "uithread.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QWidget>
 
+// Fonts are measured on the user-interface thread: Qt's font caches belong to the thread that
+// uses them, and a job thread that measured would leave its own cache to be torn down at its end.
 IFont::IFont() {
-    QFont font = QApplication::font();
-    takeMetricsOf(&font);
+    UiThread::run([this] {
+        QFont font = QApplication::font();
+        takeMetricsOf(&font);
+    });
 }
 
 IFont::IFont(const IWindow* window) {
-    QFont font = window && window->qtWidget() ? window->qtWidget()->font() : QApplication::font();
-    takeMetricsOf(&font);
+    UiThread::run([this, window] {
+        QFont font = window && window->qtWidget() ? window->qtWidget()->font() : QApplication::font();
+        takeMetricsOf(&font);
+    });
 }
 
 void IFont::takeMetricsOf(const void* qfont) {

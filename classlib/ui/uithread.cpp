@@ -2,15 +2,16 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
-#include <QThread>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace {
 std::atomic<bool> loopEnded{false};
+std::atomic<std::thread::id> uiThreadId{};
 
 // Calls for the user-interface thread wait in a queue of our own; Qt's queue only carries a wake-up
 // without data for each one. So the hand-over goes through a lock that the thread sanitizer sees,
@@ -40,9 +41,12 @@ void Enqueue(QCoreApplication* app, std::function<void()> fn) {
 } // namespace
 
 bool UiThread::isUiThread() {
-    QCoreApplication* app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
+    // Compared by id, without asking Qt: Qt would adopt every job thread that asks, and tear that
+    // adoption down when the thread ends, possibly while the process is already exiting.
+    return QCoreApplication::instance() && std::this_thread::get_id() == uiThreadId.load();
 }
+
+void UiThread::setUiThread() { uiThreadId = std::this_thread::get_id(); }
 
 bool UiThread::run(const std::function<void()>& fn) {
     if (isUiThread()) {

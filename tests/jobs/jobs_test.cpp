@@ -78,6 +78,8 @@ TEST_F(JobsTest, TwentyFilesAtOnceAllFinishAndEveryRowGoes) {
     EXPECT_EQ(Listing(out).size(), 20u);
     EXPECT_EQ(host->rowsAdded, 20);
     EXPECT_EQ(host->rows, 0);
+    // The notices go to the pane, the finish commands to the main window: wait for the pane's too.
+    RunEventsUntil([&] { return pane->created.size() >= 20; });
     EXPECT_EQ(pane->created.size(), 20u);
 }
 
