@@ -3,6 +3,8 @@
 // direction with the jobs' cost over the codec. Best of three runs each.
 #include "decode.h"
 #include "encode.h"
+
+#include <unistd.h>
 #include "finishjob.h"
 #include "globals.h"
 #include "iapplication.h"
@@ -82,14 +84,19 @@ protected:
     }
 };
 
-double Best(const std::function<void()>& once) {
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
+// Runs the jobs and the bare codec in turn, each into a fresh output after a sync, so that neither
+// pays for the other's write-back; the best time of each counts.
+std::pair<double, double> BestOfEach(const std::function<void()>& jobs, const std::function<void()>& codec,
+                                     const std::function<void()>& removeOutputs) {
+    double best[2] = {1e30, 1e30};
+    for (int i = 0; i < 2 * runs; ++i) {
+        removeOutputs();
+        ::sync();
         const auto start = Clock::now();
-        once();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+        (i % 2 == 0 ? jobs : codec)();
+        best[i % 2] = std::min(best[i % 2], std::chrono::duration<double>(Clock::now() - start).count());
     }
-    return fileSize / 1e6 / best;
+    return {fileSize / 1e6 / best[0], fileSize / 1e6 / best[1]};
 }
 
 void Print(const char* direction, double jobs, double codec) {
@@ -127,23 +134,34 @@ int main(int argc, char** argv) {
     host.target = jobsDir;
 
     QuietProgress quiet;
-    const double encodeJobs = Best([&] { host.Run(dir / "in" / "data.bin"); });
-    const double encodeCodec = Best([&] {
-        UUEncode codec((dir / "in" / "data.bin").c_str(), codecDir, &quiet);
-        IString name;
-        if (codec.OpenInput() && codec.NextPartName(name) == 0)
-            codec.WriteParts(name);
-    });
+    const auto [encodeJobs, encodeCodec] = BestOfEach(
+        [&] { host.Run(dir / "in" / "data.bin"); },
+        [&] {
+            UUEncode codec((dir / "in" / "data.bin").c_str(), codecDir, &quiet);
+            IString name;
+            if (codec.OpenInput() && codec.NextPartName(name) == 0)
+                codec.WriteParts(name);
+        },
+        [&] {
+            fs::remove(dir / "jobs" / "data.000");
+            fs::remove(dir / "codec" / "data.000");
+        });
     // Decode the part the jobs wrote, from a directory of its own so the output lands beside it.
+    host.Run(dir / "in" / "data.bin");
     fs::create_directories(dir / "encoded");
     fs::rename(dir / "jobs" / "data.000", dir / "encoded" / "data.000");
-    const double decodeJobs = Best([&] { host.Run(dir / "encoded" / "data.000"); });
-    const double decodeCodec = Best([&] {
-        auto* parts = new PartSet{(dir / "encoded" / "data.000").c_str()};
-        UUDecode codec(DecodeEntry(codecDir + "data.bin", parts), &quiet);
-        codec.DecodeAllParts();
-        delete parts;
-    });
+    const auto [decodeJobs, decodeCodec] = BestOfEach(
+        [&] { host.Run(dir / "encoded" / "data.000"); },
+        [&] {
+            auto* parts = new PartSet{(dir / "encoded" / "data.000").c_str()};
+            UUDecode codec(DecodeEntry(codecDir + "data.bin", parts), &quiet);
+            codec.DecodeAllParts();
+            delete parts;
+        },
+        [&] {
+            fs::remove(dir / "encoded" / "data.bin");
+            fs::remove(dir / "codec" / "data.bin");
+        });
     Print("encode", encodeJobs, encodeCodec);
     Print("decode", decodeJobs, decodeCodec);
     delete theSettings;
