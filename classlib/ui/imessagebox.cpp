@@ -2,6 +2,7 @@
 
 #include "iapplication.h"
 #include "iexception.h"
+#include "ihelpwindow.h"
 #include "iwindow.h"
 #include "qtconvert.h"
 #include "uithread.h"
@@ -87,8 +88,21 @@ IMessageBox::Response showOnUiThread(const IMessageBox::Record& record) {
     for (auto& [button, response] : buttons)
         if (response == IMessageBox::cancel)
             box.setEscapeButton(button);
+    // A box with a help panel has a Help button; it shows the panel through the help window that
+    // serves the owner and leaves the box open.
+    QAbstractButton* help = nullptr;
+    IHelpWindow* helpWindow = record.helpId && record.owner ? IHelpWindow::helpWindow(record.owner) : nullptr;
+    if (helpWindow) {
+        const IString caption = IApplication::exists() ? IApplication::current().layerText(40010, "Help")
+                                                       : IString("Help");
+        help = box.addButton(toQt(caption), QMessageBox::HelpRole);
+    }
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+    while (help && box.clickedButton() == help) {
+        helpWindow->show(record.helpId);
+        box.exec();
+    }
     for (auto& [button, response] : buttons)
         if (box.clickedButton() == button)
             return response;

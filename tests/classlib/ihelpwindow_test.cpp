@@ -2,9 +2,14 @@
 #include "iframewindow.h"
 #include "ihelphandler.h"
 #include "ihelpwindow.h"
+#include "imessagebox.h"
 #include "istatictext.h"
 #include "uitestapp.h"
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace IEventIds;
@@ -98,4 +103,37 @@ TEST(IHelpWindow, MissingFilesAndTablesFail) {
     IHelpWindow help(200, &frame);
     EXPECT_THROW(help.addLibraries("klingon.hlp"), IInvalidRequest);
     EXPECT_THROW(help.addLibraries("../english.hlp"), IInvalidRequest);
+}
+
+TEST(IHelpWindow, MessageBoxHelpButtonShowsItsPanelAndKeepsTheBoxOpen) {
+    TestApp();
+    IFrameWindow frame(1);
+    IHelpWindow help(200, &frame);
+    help.addLibraries("english.hlp");
+    // First press Help, then the default button; the answer is the default button's.
+    int presses = 0;
+    unsigned long panelWhileOpen = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                for (QAbstractButton* b : box->buttons())
+                    if (presses == 0 && box->buttonRole(b) == QMessageBox::HelpRole) {
+                        ++presses;
+                        b->click();
+                        return;
+                    }
+                if (presses == 1) {
+                    panelWhileOpen = help.shownPanel();
+                    ++presses;
+                    box->defaultButton()->click();
+                }
+            }
+    });
+    poll.start(10);
+    IMessageBox::Response answer =
+        IMessageBox(&frame).show("with help", IMessageBox::okCancelButton | IMessageBox::warningIcon, 340);
+    EXPECT_EQ(answer, IMessageBox::ok);
+    EXPECT_EQ(presses, 2);
+    EXPECT_EQ(panelWhileOpen, 340u);
 }
