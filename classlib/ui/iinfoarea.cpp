@@ -6,6 +6,8 @@
 #include "uithread.h"
 
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QVariant>
 
 namespace {
@@ -22,6 +24,18 @@ IInfoArea::IInfoArea(IFrameWindow* frame) {
         label->setIndent(3);
         initialize(label, infoAreaId, nullptr, frame);
         frame->addExtension(this);
+        // While a menu item of the frame is highlighted, the area shows the item's text (the
+        // string with the item's id, when the user resource library has one); when the menu
+        // closes, the inactive text again.
+        if (auto* bar = frame->qtWidget() ? frame->qtWidget()->findChild<QMenuBar*>() : nullptr)
+            for (QMenu* menu : bar->findChildren<QMenu*>()) {
+                QObject::connect(menu, &QMenu::hovered, label, [label](QAction* action) {
+                    const char* text = UserResources().findString(action->data().toULongLong());
+                    label->setText(text ? QString::fromUtf8(text) : label->property(inactiveProperty).toString());
+                });
+                QObject::connect(menu, &QMenu::aboutToHide, label,
+                                 [label] { label->setText(label->property(inactiveProperty).toString()); });
+            }
     });
 }
 

@@ -4,6 +4,7 @@
 #include "iexception.h"
 
 #include <QMenu>
+#include <QVariant>
 #include <QMenuBar>
 #include <string>
 
@@ -48,6 +49,7 @@ void FillAny(MenuLike* menu, const IDynamicLinkLibrary& library, unsigned long m
         } else {
             res::MenuItem chosen = *item;
             QAction* action = menu->addAction(MenuText(item->text));
+            action->setData(QVariant::fromValue<qulonglong>(item->itemId));
             QObject::connect(action, &QAction::triggered, [onChoose, chosen] { onChoose(chosen); });
         }
     }

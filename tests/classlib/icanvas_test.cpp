@@ -1,4 +1,7 @@
 #include "iframewindow.h"
+#include "iinfoarea.h"
+#include "resourceaccess.h"
+#include "idynamiclinklibrary.h"
 #include "igraphiccontext.h"
 #include "igrectangle.h"
 #include "imulticellcanvas.h"
@@ -11,6 +14,8 @@
 #include "uitestapp.h"
 
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -111,4 +116,27 @@ TEST(IProgressIndicator, OwnerDrawnRibbonStrip) {
     EXPECT_EQ(drawn.pixelColor(20, 7), QColor(255, 0, 0));
     EXPECT_NE(drawn.pixelColor(90, 7), QColor(255, 0, 0)) << "right of the arm is no ribbon";
     EXPECT_NE(plain.pixelColor(20, 7), QColor(255, 0, 0));
+}
+
+TEST(IInfoArea, ShowsTheHighlightedMenuItemsTextThenItsInactiveTextAgain) {
+    TestApp();
+    IFrameWindow frame(1, IWindow::desktopWindow(), nullptr, IRectangle(),
+                       IFrameWindow::defaultStyle() | IFrameWindow::menuBar);
+    IInfoArea info(&frame);
+    info.setInactiveText(3000);
+    QMenuBar* bar = frame.qtWidget()->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QAction* process = nullptr;
+    QMenu* fileMenu = nullptr;
+    for (QMenu* menu : bar->findChildren<QMenu*>())
+        for (QAction* action : menu->actions())
+            if (action->data().toULongLong() == 4001) {
+                process = action;
+                fileMenu = menu;
+            }
+    ASSERT_NE(process, nullptr);
+    emit fileMenu->hovered(process);
+    EXPECT_EQ(info.text(), UserResources().loadString(4001));
+    emit fileMenu->aboutToHide();
+    EXPECT_EQ(info.text(), UserResources().loadString(3000));
 }
