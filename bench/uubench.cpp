@@ -11,6 +11,7 @@
 #include "jobprogress.h"
 #include "settingsprofile.h"
 
+#include <fstream>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -49,12 +50,17 @@ public:
             throw Failure{"cannot create a temporary directory"};
         dir = pattern;
         languageResources = new IDynamicLinkLibrary("english");
-        theSettings = new SettingsProfile((dir / "ostrel.ini").c_str(), 1);
-        theSettings->SetAutoOutputFileName(1);
-        theSettings->SetOverwriteEncodedFiles(1);
+        // A ready file, loaded and never saved: the measurement is the codec's, not two synced
+        // writes of a settings file.
+        std::ofstream((dir / "ostrel.ini").string())
+            << "[Ostrel]\ndefault left dir=\ndefault right dir=\nconfirm Exit=1\nconfirm file delete=1\n"
+               "uudecode confirm file-order=1\nuudecode overwrite Files=0\nuudecode delete source=0\n"
+               "output file-name=1\nuuencode overwrite files=1\nenable multi-part output=0\n"
+               "max part-size=32\nlanguage=english\n";
+        theSettings = new SettingsProfile((dir / "ostrel.ini").c_str(), 0);
     }
     ~BenchSettings() {
-        delete theSettings;
+        // theSettings is left alone on purpose (deleting it would save it).
         delete languageResources;
         std::error_code ignored;
         fs::remove_all(dir, ignored);
