@@ -7,6 +7,7 @@
 #include "ifont.h"
 #include "imessagebox.h"
 #include "messagetext.h"
+#include "settingsnotebook.h"
 #include "settingsprofile.h"
 
 namespace {
@@ -100,7 +101,9 @@ void MainWindow::BuildWindows() {
 
 MainWindow::~MainWindow() {
     StopJobs();
-    // The settings notebook is deleted here once it exists (it comes with the settings dialog).
+    // The notebook's pages refer to the settings: it goes first.
+    delete settingsDialog;
+    settingsDialog = nullptr;
     delete theSettings;
     theSettings = nullptr;
     delete languageResources;

@@ -92,6 +92,8 @@ private:
     void ProcessDroppedFiles();
     IWindow* ChooseContainer();
     void PassToPanes(unsigned long commandId);
+    // CMD_SETTINGS: builds the settings notebook the first time, then centres and shows it.
+    void ShowSettings();
     // Run by the destructor before the settings go: stops the jobs and waits for their threads.
     void StopJobs();
 

@@ -12,7 +12,9 @@
 #include "imessagebox.h"
 #include "jobthreads.h"
 #include "messagetext.h"
+#include "outputname.h"
 #include "processfiles.h"
+#include "settingsnotebook.h"
 #include "settingsprofile.h"
 
 #include <chrono>
@@ -61,8 +63,24 @@ bool MainWindow::Command(ICommandEvent& event) {
     case CMD_USING_HELP:
         helpWindow.show(IHelpWindow::usingHelp);
         return true;
+    case CMD_SETTINGS:
+        ShowSettings();
+        return true;
     default:
         return false;
+    }
+}
+
+void MainWindow::ShowSettings() {
+    try {
+        // A notebook that cannot be built is reported like one that cannot be shown; the next
+        // command tries again.
+        if (!settingsDialog)
+            settingsDialog = new SettingsNotebook(this);
+        CentreOnOwner(*settingsDialog, this);
+        settingsDialog->showModally();
+    } catch (const IException& error) {
+        IMessageBox(this).show(error);
     }
 }
 

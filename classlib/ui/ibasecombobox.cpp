@@ -2,7 +2,9 @@
 
 #include "icontrolevent.h"
 #include "qtconvert.h"
+#include "resourceaccess.h"
 #include "uithread.h"
+#include "windowprivate.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -37,6 +39,8 @@ public:
     bool listShown = false;
     bool mouseChoice = false;
     bool keyChoice = false;
+    // A template's combo box: a list entry chosen with the mouse goes into the entry field.
+    bool entryFollowsList = false;
     QString entryText;
 
     void Notify(unsigned short code) {
@@ -136,41 +140,7 @@ IBaseComboBox::~IBaseComboBox() = default;
 void IBaseComboBox::createCombo(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
                                 bool editable, bool visible) {
     UiThread::run([&] {
-        auto* frame = new ComboFrame;
-        auto* combo = new ComboWidget(frame, this);
-        frame->combo = combo;
-        combo->setEditable(editable);
-        combo->setInsertPolicy(QComboBox::NoInsert);
-        frame->setFocusProxy(combo);
-        auto* filter = new ComboMouseFilter(combo);
-        combo->installEventFilter(filter);
-        combo->view()->installEventFilter(filter);
-        combo->view()->viewport()->installEventFilter(filter);
-        if (QWidget* container = combo->view()->parentWidget())
-            container->installEventFilter(filter);
-        if (QLineEdit* entry = combo->lineEdit()) {
-            combo->setCompleter(nullptr);
-            entry->installEventFilter(filter);
-            QObject::connect(entry, &QLineEdit::textEdited, combo,
-                             [combo](const QString& text) { combo->entryText = text; });
-            QObject::connect(entry, &QLineEdit::returnPressed, combo,
-                             [combo] { combo->Notify(IControlEvent::enter); });
-        }
-        QObject::connect(combo, &QComboBox::activated, combo, [combo](int index) {
-            if (!combo->lineEdit())
-                return;
-            if (combo->keyChoice) {
-                // Enter on a list entry chooses it: the entry field takes it, as after typing it.
-                combo->entryText = combo->itemText(index);
-                combo->lineEdit()->setText(combo->entryText);
-                combo->keyChoice = false;
-                combo->Notify(IControlEvent::enter);
-            } else {
-                // After a click on the list the program decides what the entry field shows.
-                combo->lineEdit()->setText(combo->entryText);
-            }
-            combo->mouseChoice = false;
-        });
+        QWidget* frame = buildCombo(editable);
         initialize(frame, id, parent, owner);
         if (rect.width() > 0 || rect.height() > 0)
             moveSizeTo(rect);
@@ -178,6 +148,73 @@ void IBaseComboBox::createCombo(unsigned long id, IWindow* parent, IWindow* owne
             frame->resize(frame->sizeHint());
         frame->setVisible(visible);
     });
+}
+
+void IBaseComboBox::replaceTemplateControl(unsigned long id, IWindow* parent, const char* function) {
+    bool found = false;
+    UiThread::run([&] {
+        QWidget* parentWidget = parent ? parent->qtWidget() : nullptr;
+        QComboBox* placeholder = nullptr;
+        if (parentWidget)
+            for (auto* combo : parentWidget->findChildren<QComboBox*>())
+                if (combo->property(idProperty).toULongLong() == id && !windowOf(combo))
+                    placeholder = combo;
+        if (!placeholder)
+            return;
+        found = true;
+        QWidget* frame = buildCombo(placeholder->isEditable());
+        static_cast<ComboFrame*>(frame)->combo->entryFollowsList = true;
+        initialize(frame, id, parent, parent);
+        // In the template's place, where the template put it.
+        frame->setParent(placeholder->parentWidget());
+        frame->setGeometry(placeholder->geometry());
+        frame->setVisible(!placeholder->isHidden());
+        delete placeholder;
+    });
+    if (!found)
+        ThrowMissingResource("control", id, function);
+}
+
+QWidget* IBaseComboBox::buildCombo(bool editable) {
+    auto* frame = new ComboFrame;
+    auto* combo = new ComboWidget(frame, this);
+    frame->combo = combo;
+    combo->setEditable(editable);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    frame->setFocusProxy(combo);
+    auto* filter = new ComboMouseFilter(combo);
+    combo->installEventFilter(filter);
+    combo->view()->installEventFilter(filter);
+    combo->view()->viewport()->installEventFilter(filter);
+    if (QWidget* container = combo->view()->parentWidget())
+        container->installEventFilter(filter);
+    if (QLineEdit* entry = combo->lineEdit()) {
+        combo->setCompleter(nullptr);
+        entry->installEventFilter(filter);
+        QObject::connect(entry, &QLineEdit::textEdited, combo,
+                         [combo](const QString& text) { combo->entryText = text; });
+        QObject::connect(entry, &QLineEdit::returnPressed, combo,
+                         [combo] { combo->Notify(IControlEvent::enter); });
+    }
+    QObject::connect(combo, &QComboBox::activated, combo, [combo](int index) {
+        if (!combo->lineEdit())
+            return;
+        if (combo->keyChoice) {
+            // Enter on a list entry chooses it: the entry field takes it, as after typing it.
+            combo->entryText = combo->itemText(index);
+            combo->lineEdit()->setText(combo->entryText);
+            combo->keyChoice = false;
+            combo->Notify(IControlEvent::enter);
+        } else if (combo->entryFollowsList) {
+            combo->entryText = combo->itemText(index);
+            combo->lineEdit()->setText(combo->entryText);
+        } else {
+            // After a click on the list the program decides what the entry field shows.
+            combo->lineEdit()->setText(combo->entryText);
+        }
+        combo->mouseChoice = false;
+    });
+    return frame;
 }
 
 unsigned long IBaseComboBox::addAsLast(const IString& text) {
@@ -310,4 +347,27 @@ ISize IBaseComboBox::calcMinimumSize() {
         QSize size = ComboOf(this)->minimumSizeHint();
         return ISize(size.width(), size.height());
     });
+}
+
+unsigned long IBaseComboBox::addAsFirst(const IString& text) {
+    return UiThread::call([&] {
+        ComboWidget* combo = ComboOf(this);
+        QString entry = combo->lineEdit() ? combo->lineEdit()->text() : QString();
+        combo->insertItem(0, toQt(text));
+        // Inserting leaves the entry field as it is.
+        if (combo->lineEdit())
+            combo->lineEdit()->setText(entry);
+        return 0UL;
+    });
+}
+
+IBaseComboBox& IBaseComboBox::removeAll() {
+    UiThread::run([&] {
+        ComboWidget* combo = ComboOf(this);
+        QString entry = combo->lineEdit() ? combo->lineEdit()->text() : QString();
+        combo->clear();
+        if (combo->lineEdit())
+            combo->lineEdit()->setText(entry);
+    });
+    return *this;
 }

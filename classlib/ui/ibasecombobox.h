@@ -23,6 +23,10 @@ public:
     ~IBaseComboBox() override;
 
     unsigned long addAsLast(const IString& text);
+    // Inserts at position 0; the entry field keeps its text.
+    unsigned long addAsFirst(const IString& text);
+    // Empties the list; the entry field keeps its text.
+    IBaseComboBox& removeAll();
     unsigned long count() const;
     IString itemText(unsigned long index) const;
     // The selected entry, or notFound.
@@ -53,7 +57,13 @@ protected:
     IBaseComboBox();
     void createCombo(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect, bool editable,
                      bool visible);
+    // Takes the place (and position) of the combo box control with that id that a dialog
+    // template built under parent; IAccessError naming function when there is none.
+    void replaceTemplateControl(unsigned long id, IWindow* parent, const char* function);
 
 private:
+    // The combo box's widget, not yet given to a window. User-interface thread only.
+    QWidget* buildCombo(bool editable);
+
     unsigned long minimumRows_ = 0;
 };

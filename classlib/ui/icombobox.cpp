@@ -5,4 +5,8 @@ IComboBox::IComboBox(unsigned long id, IWindow* parent, IWindow* owner, const IR
     createCombo(id, parent, owner, rect, !(style & readOnlyDropDownType), style & visible);
 }
 
+IComboBox::IComboBox(unsigned long id, IWindow* parent) {
+    replaceTemplateControl(id, parent, "IComboBox::IComboBox");
+}
+
 IComboBox::~IComboBox() = default;

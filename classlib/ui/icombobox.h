@@ -17,5 +17,8 @@ public:
 
     IComboBox(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect = IRectangle(),
               unsigned long style = defaultStyle());
+    // The combo box control with that id of a frame built from a dialog template, editable
+    // unless the template made it a drop-down list; IAccessError when the template has none.
+    IComboBox(unsigned long id, IWindow* parent);
     ~IComboBox() override;
 };

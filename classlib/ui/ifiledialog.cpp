@@ -20,7 +20,7 @@ IFileDialog::IFileDialog(IWindow*, IWindow* owner, const Settings& settings) {
         testAnswerer = answerer;
     }
     if (testAnswerer) {
-        Record record{settings.title(), settings.isSaveAsDlg(), owner};
+        Record record{settings.title(), settings.isSaveAsDlg(), settings.isDirectoryDlg(), owner};
         pressedOK_ = testAnswerer(record, fileName_);
         if (!pressedOK_)
             fileName_ = IString();
@@ -34,6 +34,9 @@ IFileDialog::IFileDialog(IWindow*, IWindow* owner, const Settings& settings) {
             dialog.setFileMode(QFileDialog::AnyFile);
             // The caller asks about an existing file itself.
             dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        } else if (settings.isDirectoryDlg()) {
+            dialog.setFileMode(QFileDialog::Directory);
+            dialog.setOption(QFileDialog::ShowDirsOnly);
         } else {
             dialog.setFileMode(QFileDialog::ExistingFile);
         }

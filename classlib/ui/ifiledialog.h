@@ -25,15 +25,23 @@ public:
             saveAs_ = false;
             return *this;
         }
+        // An open dialog that chooses a directory instead of a file.
+        Settings& setDirectoryDlg() {
+            saveAs_ = false;
+            directory_ = true;
+            return *this;
+        }
         Settings& setTitle(const IString& title) {
             title_ = title;
             return *this;
         }
         bool isSaveAsDlg() const { return saveAs_; }
+        bool isDirectoryDlg() const { return directory_; }
         const IString& title() const { return title_; }
 
     private:
         bool saveAs_ = false;
+        bool directory_ = false;
         IString title_;
     };
 
@@ -47,6 +55,7 @@ public:
     struct Record {
         IString title;
         bool saveAs = false;
+        bool directory = false;
         IWindow* owner = nullptr;
     };
     // Returns true for OK with the chosen path in fileName, false for Cancel.

@@ -110,13 +110,17 @@ void IFrameWindow::build(unsigned long id, IWindow* parent, IWindow* owner, cons
             });
         }
 
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), widget.get());
-    QObject::connect(help, &QShortcut::activated, [this] {
-        IWindow* focus = nullptr;
-        for (QWidget* w = QApplication::focusWidget(); w && !focus; w = w->parentWidget())
-            focus = windowOf(w);
-        sendEvent(WM_HELP, focus ? focus->id() : this->id(), CMDSRC_ACCELERATOR);
-    });
+    // Keys of a frame inside another window would clash with the same keys of the window around it.
+    const bool topLevel = isTopLevel(parent);
+    if (topLevel) {
+        auto* help = new QShortcut(QKeySequence(Qt::Key_F1), widget.get());
+        QObject::connect(help, &QShortcut::activated, [this] {
+            IWindow* focus = nullptr;
+            for (QWidget* w = QApplication::focusWidget(); w && !focus; w = w->parentWidget())
+                focus = windowOf(w);
+            sendEvent(WM_HELP, focus ? focus->id() : this->id(), CMDSRC_ACCELERATOR);
+        });
+    }
 
     QString title;
     if (style & dialogResource) {
@@ -124,15 +128,16 @@ void IFrameWindow::build(unsigned long id, IWindow* parent, IWindow* owner, cons
         BuildTemplateControls(f_->clientSlot, library.controlsOf(id), [this](unsigned long buttonId) {
             postEvent(WM_COMMAND, buttonId, CMDSRC_PUSHBUTTON);
         });
-        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), widget.get());
-        QObject::connect(escape, &QShortcut::activated,
-                         [this] { postEvent(WM_COMMAND, 2, CMDSRC_ACCELERATOR); });
+        if (topLevel) {
+            auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), widget.get());
+            QObject::connect(escape, &QShortcut::activated,
+                             [this] { postEvent(WM_COMMAND, 2, CMDSRC_ACCELERATOR); });
+        }
     } else if (const char* text = library.findString(id)) {
         title = QString::fromUtf8(text);
     }
     widget->setWindowTitle(title);
 
-    bool topLevel = isTopLevel(parent);
     if (topLevel) {
         Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
         if (style & systemMenu)

@@ -14,9 +14,11 @@
 // Commands: menu items and accelerator keys post WM_COMMAND (or WM_SYSCOMMAND) with their id to
 // the frame; a template's push buttons post WM_COMMAND with their id. F1 sends WM_HELP with the
 // id of the focused window, which the frame's default processing hands to its help window
-// (IHelpWindow). The close button sends WM_SYSCOMMAND SC_CLOSE: by default a modal frame then
-// gets WM_COMMAND 2 (Cancel) and any other frame closes (hides); closing the last frame without
-// an owner ends the message loop. A modal frame's unhandled command dismisses it with the id.
+// (IHelpWindow). F1 and, for a template, Escape (WM_COMMAND 2) belong to top-level frames: a
+// frame inside another window leaves them to the window around it. The close button sends
+// WM_SYSCOMMAND SC_CLOSE: by default a modal frame then gets WM_COMMAND 2 (Cancel) and any other
+// frame closes (hides); closing the last frame without an owner ends the message loop. A modal
+// frame's unhandled command dismisses it with the id.
 //
 // Tests install a dialog answerer: showModally then records the dialog and returns the
 // answerer's result, on the calling thread, without showing a window.
@@ -66,7 +68,7 @@ public:
 
     // Shows the frame modal to the application and returns when it is dismissed, with the
     // result given to dismiss (2 when it was closed). From any thread.
-    unsigned long showModally();
+    virtual unsigned long showModally();
     bool isModal() const;
     IFrameWindow& dismiss(unsigned long result);
     unsigned long result() const;
