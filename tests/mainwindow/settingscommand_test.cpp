@@ -108,3 +108,22 @@ TEST_F(MainWindowTest, DeletingTheWindowWithTheNotebookOpenedSavesTheSettingsOnc
     EXPECT_EQ(theSettings, nullptr);
     EXPECT_NE(ReadFile(SettingsFile()).find("max part-size=77"), std::string::npos);
 }
+
+TEST_F(MainWindowTest, SettingsNotebookComesFromTheGermanLibraryToo) {
+    Prepare("german", "german");
+    MainWindow window;
+    std::vector<IString> tabs;
+    IString title;
+    DialogRecorder recorder([&](IFrameWindow& dialog) {
+        title = dialog.text();
+        auto* notebook = static_cast<INotebook*>(dialog.windowWithId(1));
+        for (unsigned long page = 2; page <= 6; ++page)
+            tabs.push_back(notebook->tabText(notebook->windowWithId(page)));
+        return 2UL;
+    });
+    ChooseSettings(window);
+    EXPECT_EQ(title, IString("Einstellungen"));
+    EXPECT_EQ(tabs,
+              (std::vector<IString>{"Verzeichnisse", "Bestätigungen", "Dekodieren", "Kodieren", "Sprache"}));
+    EXPECT_TRUE(boxes.empty());
+}
