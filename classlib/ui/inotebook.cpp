@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -22,8 +23,21 @@ protected:
 
 class PageTabs : public QTabWidget {
 public:
-    explicit PageTabs(QWidget* parent) : QTabWidget(parent), bar(new MajorTabBar) { setTabBar(bar); }
+    explicit PageTabs(QWidget* parent) : QTabWidget(parent), bar(new MajorTabBar) {
+        setTabBar(bar);
+        pages = findChild<QStackedWidget*>();
+    }
     MajorTabBar* bar;
+    QStackedWidget* pages;
+    QSize pageMinimum;
+
+    // The tab widget lays out its pages itself; room for pageMinimum comes on top of its own.
+    QSize minimumSizeHint() const override {
+        QSize own = QTabWidget::minimumSizeHint();
+        QSize need = pages ? pageMinimum - pages->minimumSizeHint() : QSize();
+        return own + need.expandedTo(QSize(0, 0));
+    }
+    QSize sizeHint() const override { return QTabWidget::sizeHint().expandedTo(minimumSizeHint()); }
 };
 
 class NotebookWidget : public QWidget {
@@ -127,6 +141,24 @@ INotebook& INotebook::setMajorTabSize(const ISize& size) {
 ISize INotebook::majorTabSize() const {
     return UiThread::call([&] {
         QSize size = BookOf(this)->tabs->bar->majorSize;
+        return ISize(size.width(), size.height());
+    });
+}
+
+IWindow& INotebook::setMinimumSize(const ISize& size) {
+    UiThread::run([&] {
+        PageTabs* tabs = BookOf(this)->tabs;
+        tabs->pageMinimum = QSize(static_cast<int>(size.width()), static_cast<int>(size.height()));
+        tabs->updateGeometry();
+        if (IWindow* canvas = parent())
+            canvas->setLayoutDistorted(childMinimumSizeChanged, 0);
+    });
+    return *this;
+}
+
+ISize INotebook::minimumPageSize() const {
+    return UiThread::call([&] {
+        QSize size = BookOf(this)->tabs->pageMinimum;
         return ISize(size.width(), size.height());
     });
 }

@@ -49,6 +49,9 @@ public:
     // Every major tab is at least this large.
     INotebook& setMajorTabSize(const ISize& size);
     ISize majorTabSize() const;
+    // The minimum size of the page area; the tabs and the status line come on top of it.
+    IWindow& setMinimumSize(const ISize& size) override;
+    ISize minimumPageSize() const;
 
 protected:
     void childAdded(IWindow* child) override;

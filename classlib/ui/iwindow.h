@@ -61,7 +61,7 @@ public:
     IRectangle rect() const;
     IWindow& moveSizeTo(const IRectangle& rect);
     ISize minimumSize() const;
-    IWindow& setMinimumSize(const ISize& size);
+    virtual IWindow& setMinimumSize(const ISize& size);
 
     bool isVisible() const;
     virtual IWindow& show(bool visible = true);

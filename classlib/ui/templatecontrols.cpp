@@ -82,8 +82,13 @@ QWidget* MakeControl(const res::Control& control, QWidget* client, QButtonGroup*
 void BuildTemplateControls(QWidget* client, const std::vector<const res::Control*>& controls,
                            const std::function<void(unsigned long)>& onPushButton) {
     QButtonGroup* radioGroup = nullptr;
+    // A label's mnemonic moves the focus to the control that follows it.
+    QLabel* label = nullptr;
     for (const res::Control* control : controls) {
         QWidget* widget = MakeControl(*control, client, radioGroup, onPushButton);
+        if (label)
+            label->setBuddy(widget);
+        label = qobject_cast<QLabel*>(widget);
         widget->setProperty(idProperty, QVariant::fromValue(static_cast<qulonglong>(control->id)));
         widget->setGeometry(control->x, control->y, control->width, control->height);
         widget->setVisible(!(control->style & res::controlHidden));

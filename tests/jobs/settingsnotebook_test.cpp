@@ -287,7 +287,7 @@ TEST_F(SettingsNotebookTest, ButtonsShareTheOkTextsSizeAndTheFrameFollowsThePage
     auto* book = static_cast<INotebook*>(notebook.windowWithId(1));
     // Template 120 is 440 by 170.
     EXPECT_EQ(notebook.size(), ISize(440 + 60 + book->majorTabSize().width(), 170 + 155));
-    EXPECT_EQ(book->minimumSize(), ISize(460, 170));
+    EXPECT_EQ(book->minimumPageSize(), ISize(460, 170));
 }
 
 TEST_F(SettingsNotebookTest, BrowseButtonsPutTheChosenDirectoryIntoTheirField) {
