@@ -127,3 +127,17 @@ TEST_F(MainWindowTest, SettingsNotebookComesFromTheGermanLibraryToo) {
               (std::vector<IString>{"Verzeichnisse", "Bestätigungen", "Dekodieren", "Kodieren", "Sprache"}));
     EXPECT_TRUE(boxes.empty());
 }
+
+TEST_F(MainWindowTest, ANotebookThatCannotBeBuiltIsReportedAndTriedAgain) {
+    // This library has the templates but none of their controls.
+    Prepare("testresources", "english");
+    MainWindow window;
+    DialogRecorder recorder([](IFrameWindow&) { return 2UL; });
+    ChooseSettings(window);
+    ChooseSettings(window);
+    EXPECT_TRUE(recorder.frames.empty());
+    EXPECT_EQ(window.settingsDialog, nullptr);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].owner, &window);
+    EXPECT_EQ(boxes[0].style & IMessageBox::iconMask, unsigned(IMessageBox::errorIcon));
+}

@@ -1,4 +1,4 @@
-// A resource library for tests: the English tables plus a dialog template 1016 to show, less the
+// A resource library for tests: the English tables without dialog controls, less the
 // one resource named by OSTREL_TEST_LACK ("string:3000", "dialog:1", "help:200", "menu:1"),
 // read at each load, so one test program can try every missing resource in turn.
 #include "resourcetable.h"
@@ -26,7 +26,6 @@ const res::Icon icons[] = {
 };
 const res::Dialog dialogs[] = {
 #include "english_dialogs.inc"
-    {1016, "Test dialog", 300, 200},
 };
 const res::HelpItem helpItems[] = {
 #include "helptable.inc"
