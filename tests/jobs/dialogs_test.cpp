@@ -56,16 +56,20 @@ TEST_F(DialogTest, ExistingFileDialogAnswers) {
         ExistingFileDialog dialog(nullptr, dirPath + "out.bin", dirPath + "out.bin");
         TypeAndPress(dialog, 335, c.typed, c.button);
         EXPECT_EQ(dialog.result(), c.result) << c.name;
-        if (c.result == 1)
+        if (c.result == 1) {
             EXPECT_EQ(dialog.NewName(), c.newName) << c.name;
+        }
         auto boxes = local.Boxes();
         ASSERT_EQ(boxes.size(), c.message ? 1u : 0u) << c.name;
-        if (c.message == 32962)
+        if (c.message == 32962) {
             EXPECT_EQ(boxes[0].title, IString("Output File Exists")) << c.name;
-        if (c.message == 32964)
+        }
+        if (c.message == 32964) {
             EXPECT_EQ(boxes[0].title, IString(" ")) << c.name;
-        if (c.message)
+        }
+        if (c.message) {
             EXPECT_EQ(boxes[0].style & IMessageBox::iconMask, unsigned(IMessageBox::errorIcon)) << c.name;
+        }
     }
 }
 
@@ -150,8 +154,9 @@ TEST_F(DialogTest, EncodeOutputDialogAnswers) {
         }
         auto boxes = local.Boxes();
         ASSERT_EQ(boxes.size(), c.message ? 1u : 0u) << c.name;
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(boxes[0].text.indexOf(c.message == 32962 ? "directory" : "does not exist") != 0, true);
+        }
     }
 }
 } // namespace

@@ -146,10 +146,12 @@ TEST_F(JobsTest, ExistingDecodeOutputAnswers) {
         Process({"e.000"});
         EXPECT_EQ(local.DialogIds(), std::vector<unsigned long>{330}) << c.name;
         EXPECT_EQ(Listing(out), c.outputs) << c.name;
-        if (!c.decodedInto.empty())
+        if (!c.decodedInto.empty()) {
             EXPECT_TRUE(ReadFile(out + c.decodedInto) == data) << c.name;
-        if (c.decodedInto != "e.bin")
+        }
+        if (c.decodedInto != "e.bin") {
             EXPECT_EQ(ReadFile(out + "e.bin"), "old") << c.name;
+        }
     }
 }
 
