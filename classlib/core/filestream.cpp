@@ -7,6 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 constexpr std::size_t bufferSize = 256 * 1024;
 
@@ -18,20 +22,24 @@ int openRetrying(const char* path, int flags, mode_t perms = 0) {
     return fd;
 }
 
-// Whether any of the n bytes is below 0x20 (CR and Ctrl-Z among them), eight bytes at a time.
-bool hasControlCharacter(const char* p, std::size_t n) {
-    constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+// The position of the first of the n bytes that is below 0x20 (line feed, CR and Ctrl-Z among
+// them), or n when there is none; sixteen bytes at a time where the processor has SSE2.
+std::size_t firstControlCharacter(const char* p, std::size_t n) {
     std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p + i, 8);
-        if ((word - ones * 0x20) & ~word & highs)
-            return true;
+#if defined(__SSE2__)
+    const __m128i blank = _mm_set1_epi8(0x20);
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        // Bytes at or above the blank equal their maximum with the blank.
+        const int printable = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, blank), v));
+        if (printable != 0xFFFF)
+            return i + static_cast<std::size_t>(__builtin_ctz(~printable & 0xFFFF));
     }
+#endif
     for (; i < n; ++i)
         if (static_cast<unsigned char>(p[i]) < 0x20)
-            return true;
-    return false;
+            return i;
+    return n;
 }
 } // namespace
 
@@ -144,20 +152,24 @@ std::size_t InFileStream::getline(char* buf, std::size_t n) {
         }
         const char* start = buf_.data() + pos_;
         const std::size_t avail = end_ - pos_;
-        const char* lineFeed = static_cast<const char*>(std::memchr(start, '\n', avail));
-        const std::size_t segment = lineFeed ? static_cast<std::size_t>(lineFeed - start) : avail;
-        if (text && lineFeed) {
-            // The common line: text without control characters, perhaps a CR before its line feed.
-            const std::size_t body = segment > 0 && start[segment - 1] == '\r' ? segment - 1 : segment;
-            if (stored + body < limit && !hasControlCharacter(start, body)) {
+        if (text) {
+            // The common line: text without control characters up to its line end (LF or CR LF),
+            // found in one pass over the bytes.
+            const std::size_t body = firstControlCharacter(start, avail);
+            const std::size_t lineEnd = body < avail && start[body] == '\n'                                ? body
+                                        : body + 1 < avail && start[body] == '\r' && start[body + 1] == '\n' ? body + 1
+                                                                                                            : avail;
+            if (lineEnd < avail && stored + body < limit) {
                 std::memcpy(buf + stored, start, body);
                 stored += body;
-                pos_ += segment + 1;
+                pos_ += lineEnd + 1;
                 buf[stored] = '\0';
                 gcount_ = stored + 1;
                 return gcount_;
             }
         }
+        const char* lineFeed = static_cast<const char*>(std::memchr(start, '\n', avail));
+        const std::size_t segment = lineFeed ? static_cast<std::size_t>(lineFeed - start) : avail;
         std::size_t i = 0;
         bool ctrlZ = false;
         while (i < segment && stored < limit) {
