@@ -181,7 +181,7 @@ void UUDecode::DecodeLineTo(DecodeLine& line, OutFileStream& output) {
     const std::size_t padded = 1 + GroupDecodeReadSize(groups);
     for (std::size_t i = std::max<std::size_t>(line.length, 1); i < padded; ++i)
         text[i] = ' ';
-    unsigned char bytes[GroupDecodeReadSize(21) / 4 * 3 + 4];
+    unsigned char bytes[GroupDecodeWriteSize(21)];
     if (!DecodeGroups(text + 1, groups, bytes))
         return DecodeCheckedLineTo(line, output);
     output.write(reinterpret_cast<const char*>(bytes), n);

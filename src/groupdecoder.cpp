@@ -65,18 +65,69 @@ __attribute__((target("ssse3"))) bool DecodeGroupsSsse3(const unsigned char* c, 
     return true;
 }
 
-bool HasSsse3() {
-    static const bool has = __builtin_cpu_supports("ssse3");
-    return has;
+// Thirty-two characters (eight groups) per step, as above in each 128-bit half, then the two
+// halves' twelve bytes moved together.
+__attribute__((target("avx2"))) bool DecodeGroupsAvx2(const unsigned char* c, std::size_t groups,
+                                                       unsigned char* out) {
+    const __m256i low = _mm256_set1_epi8(0x20), high = _mm256_set1_epi8(0x60);
+    const __m256i six = _mm256_set1_epi8(0x3F);
+    const __m256i pairWeights = _mm256_set1_epi32(0x01400140);
+    const __m256i groupWeights = _mm256_set1_epi32(0x00011000);
+    const __m256i order = _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1, //
+                                           2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    const __m256i together = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
+    std::size_t chars = groups * 4;
+    for (std::size_t at = 0; at < chars; at += 32, out += 24) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + at));
+        const __m256i inRange = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_max_epu8(v, low), v),
+                                                 _mm256_cmpeq_epi8(_mm256_min_epu8(v, high), v));
+        std::uint32_t mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(inRange));
+        if (chars - at < 32)
+            mask |= ~((std::uint32_t(1) << (chars - at)) - 1); // characters past the groups do not count
+        if (mask != 0xFFFFFFFFu)
+            return false;
+        const __m256i values = _mm256_and_si256(_mm256_sub_epi8(v, low), six);
+        const __m256i words = _mm256_madd_epi16(_mm256_maddubs_epi16(values, pairWeights), groupWeights);
+        const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(words, order), together);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), bytes);
+    }
+    return true;
 }
 #endif
 } // namespace
 
-bool DecodeGroups(const char* chars, std::size_t groups, unsigned char* out) {
-    const auto* c = reinterpret_cast<const unsigned char*>(chars);
+bool GroupDecoders::Scalar(const char* chars, std::size_t groups, unsigned char* out) {
+    return DecodeGroupsScalar(reinterpret_cast<const unsigned char*>(chars), groups, out);
+}
+
+GroupDecoders::Function GroupDecoders::Ssse3() {
 #if defined(__x86_64__)
-    if (HasSsse3())
-        return DecodeGroupsSsse3(c, groups, out);
+    if (__builtin_cpu_supports("ssse3"))
+        return [](const char* chars, std::size_t groups, unsigned char* out) {
+            return DecodeGroupsSsse3(reinterpret_cast<const unsigned char*>(chars), groups, out);
+        };
 #endif
-    return DecodeGroupsScalar(c, groups, out);
+    return nullptr;
+}
+
+GroupDecoders::Function GroupDecoders::Avx2() {
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2"))
+        return [](const char* chars, std::size_t groups, unsigned char* out) {
+            return DecodeGroupsAvx2(reinterpret_cast<const unsigned char*>(chars), groups, out);
+        };
+#endif
+    return nullptr;
+}
+
+bool DecodeGroups(const char* chars, std::size_t groups, unsigned char* out) {
+    // The best way this processor has, chosen once.
+    static const GroupDecoders::Function best = [] {
+        if (GroupDecoders::Function f = GroupDecoders::Avx2())
+            return f;
+        if (GroupDecoders::Function f = GroupDecoders::Ssse3())
+            return f;
+        return &GroupDecoders::Scalar;
+    }();
+    return best(chars, groups, out);
 }

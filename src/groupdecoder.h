@@ -5,9 +5,19 @@
 
 // Turns `groups` groups of four code characters into 3 bytes each. Reads `chars` up to
 // GroupDecodeReadSize(groups) bytes (the caller pads them) and writes `out` up to
-// groups * 3 + 4 bytes. Returns false, with `out` undefined, when any of the groups' characters
+// GroupDecodeWriteSize(groups) bytes. Returns false, with `out` undefined, when any of the groups' characters
 // is no character of the code; the caller then decodes group by group to find the place.
 bool DecodeGroups(const char* chars, std::size_t groups, unsigned char* out);
 
-// The number of characters DecodeGroups may read for that many groups.
-constexpr std::size_t GroupDecodeReadSize(std::size_t groups) { return (groups * 4 + 15) / 16 * 16; }
+// The number of characters DecodeGroups may read, and of bytes it may write, for that many groups.
+constexpr std::size_t GroupDecodeReadSize(std::size_t groups) { return (groups * 4 + 31) / 32 * 32; }
+constexpr std::size_t GroupDecodeWriteSize(std::size_t groups) { return GroupDecodeReadSize(groups) / 4 * 3 + 8; }
+
+// The ways of decoding, for tests that check each one the processor has.
+namespace GroupDecoders {
+bool Scalar(const char* chars, std::size_t groups, unsigned char* out);
+// Null when the processor lacks the instructions.
+using Function = bool (*)(const char*, std::size_t, unsigned char*);
+Function Ssse3();
+Function Avx2();
+} // namespace GroupDecoders

@@ -26,22 +26,30 @@ bool Reference(const std::string& chars, std::size_t groups, std::vector<unsigne
 }
 } // namespace
 
-TEST(GroupDecoder, AgreesWithTheFormatOnAnyCharacters) {
-    std::mt19937 random(7);
-    for (int round = 0; round < 20000; ++round) {
-        const std::size_t groups = random() % 22;
-        // Mostly valid text, sometimes one stray byte anywhere (also in the read-ahead padding).
-        std::string chars(GroupDecodeReadSize(groups) + 16, ' ');
-        for (char& c : chars)
-            c = static_cast<char>(0x20 + random() % 65);
-        if (round % 3 == 0)
-            chars[random() % chars.size()] = static_cast<char>(random() % 256);
-        std::vector<unsigned char> expected;
-        const bool valid = Reference(chars, groups, expected);
-        std::vector<unsigned char> out(groups * 3 + 16);
-        ASSERT_EQ(DecodeGroups(chars.data(), groups, out.data()), valid) << "round " << round;
-        if (valid) {
-            ASSERT_TRUE(std::equal(expected.begin(), expected.end(), out.begin())) << "round " << round;
+TEST(GroupDecoder, EveryWayAgreesWithTheFormatOnAnyCharacters) {
+    std::vector<std::pair<const char*, GroupDecoders::Function>> ways{{"scalar", &GroupDecoders::Scalar},
+                                                                      {"ssse3", GroupDecoders::Ssse3()},
+                                                                      {"avx2", GroupDecoders::Avx2()},
+                                                                      {"chosen", &DecodeGroups}};
+    for (auto [name, decode] : ways) {
+        if (!decode)
+            continue; // not on this processor
+        std::mt19937 random(7);
+        for (int round = 0; round < 20000; ++round) {
+            const std::size_t groups = random() % 22;
+            // Mostly valid text, sometimes one stray byte anywhere (also in the read-ahead padding).
+            std::string chars(GroupDecodeReadSize(groups) + 16, ' ');
+            for (char& c : chars)
+                c = static_cast<char>(0x20 + random() % 65);
+            if (round % 3 == 0)
+                chars[random() % chars.size()] = static_cast<char>(random() % 256);
+            std::vector<unsigned char> expected;
+            const bool valid = Reference(chars, groups, expected);
+            std::vector<unsigned char> out(GroupDecodeWriteSize(groups));
+            ASSERT_EQ(decode(chars.data(), groups, out.data()), valid) << name << " round " << round;
+            if (valid) {
+                ASSERT_TRUE(std::equal(expected.begin(), expected.end(), out.begin())) << name << " round " << round;
+            }
         }
     }
 }
@@ -61,7 +69,7 @@ TEST(GroupEncoder, AgreesWithTheFormatAndDecodesBack) {
                 ASSERT_EQ(chars[4 * g + k], static_cast<char>(((bits >> (18 - 6 * k)) & 63) + 0x20)) << round;
         }
         chars.replace(groups * 4, std::string::npos, std::string(GroupDecodeReadSize(groups) + 16, ' '));
-        std::vector<unsigned char> back(groups * 3 + 16);
+        std::vector<unsigned char> back(GroupDecodeWriteSize(groups));
         ASSERT_TRUE(DecodeGroups(chars.data(), groups, back.data()));
         ASSERT_TRUE(std::equal(bytes.begin(), bytes.begin() + 3 * groups, back.begin())) << round;
     }
