@@ -98,13 +98,21 @@ int UUEncode::WriteBody(OutFileStream& output) {
     unsigned char block[GroupEncodeReadSize(bytesPerLine / 3)] = {};
     char line[1 + GroupEncodeWriteSize(bytesPerLine / 3)];
     do {
-        const std::size_t n = inputFile.read(reinterpret_cast<char*>(block), bytesPerLine);
+        // A whole line is encoded where it lies in the stream's buffer; a short last one is
+        // copied so that filler bytes complete its last group (readers never use them).
+        std::size_t n = 0;
+        const char* view = inputFile.readView(bytesPerLine, n);
+        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(view);
+        if (n < bytesPerLine) {
+            if (n)
+                std::memcpy(block, view, n);
+            block[n] = block[n + 1] = 0;
+            bytes = block;
+        }
         bytesRead += n;
-        // Filler bytes complete the last group; readers never use them.
-        block[n] = block[n + 1] = 0;
         line[0] = static_cast<char>((n & 63) + 0x20);
         const std::size_t groups = (n + 2) / 3;
-        EncodeGroups(block, groups, line + 1);
+        EncodeGroups(bytes, groups, line + 1);
         const std::size_t length = 1 + 4 * groups;
         output.writeLine(line, length);
         charactersWritten += length - 1 + 3; // 4 per group, the length character and CR LF

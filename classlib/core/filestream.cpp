@@ -13,6 +13,8 @@
 
 namespace {
 constexpr std::size_t bufferSize = 256 * 1024;
+// Bytes behind the input buffer that readers of a view may touch (never data).
+constexpr std::size_t viewSlack = 64;
 
 int openRetrying(const char* path, int flags, mode_t perms = 0) {
     int fd;
@@ -67,7 +69,7 @@ bool InFileStream::open(const IString& path, FileMode mode) {
         return false;
     }
     mode_ = mode;
-    buf_.resize(bufferSize);
+    buf_.assign(bufferSize + viewSlack, 0);
     pos_ = end_ = 0;
     bufStart_ = 0;
     atEof_ = false;
@@ -112,7 +114,7 @@ bool InFileStream::fill() {
     }
     ssize_t got;
     do
-        got = ::read(fd_, buf_.data() + end_, buf_.size() - end_);
+        got = ::read(fd_, buf_.data() + end_, bufferSize - end_);
     while (got < 0 && errno == EINTR);
     if (got < 0) {
         setstate(badbit);
@@ -225,7 +227,7 @@ std::size_t InFileStream::read(char* buf, std::size_t n) {
     while (gcount_ < n) {
         if (pos_ == end_) {
             // Large binary reads bypass the buffer.
-            if (mode_ == FileMode::binary && n - gcount_ >= buf_.size() && !atEof_) {
+            if (mode_ == FileMode::binary && n - gcount_ >= bufferSize && !atEof_) {
                 ssize_t got;
                 do
                     got = ::read(fd_, buf + gcount_, n - gcount_);
@@ -264,6 +266,22 @@ std::size_t InFileStream::read(char* buf, std::size_t n) {
         }
     }
     return gcount_;
+}
+
+const char* InFileStream::readView(std::size_t n, std::size_t& got) {
+    got = gcount_ = 0;
+    if (!good() || mode_ != FileMode::binary || n > bufferSize) {
+        setstate(failbit);
+        return nullptr;
+    }
+    while (end_ - pos_ < n && fill()) {
+    }
+    got = gcount_ = std::min(n, end_ - pos_);
+    const char* view = buf_.data() + pos_;
+    pos_ += got;
+    if (got < n)
+        setstate(eofbit | failbit);
+    return view;
 }
 
 std::int64_t InFileStream::tell() const {

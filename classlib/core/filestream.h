@@ -59,6 +59,10 @@ public:
     // Reads up to n bytes; fewer than n sets eof and fail. Returns the count read.
     std::size_t read(char* buf, std::size_t n);
     std::size_t gcount() const { return gcount_; }
+    // Binary mode: like read(), but the bytes stay in the stream's buffer. Returns a pointer to
+    // them (count in got), valid until the next operation on the stream; at least 64 readable
+    // bytes follow them, whose contents are undefined. n is at most 256 KiB.
+    const char* readView(std::size_t n, std::size_t& got);
 
     // Byte offset in the file of the next character to be read; -1 when not open.
     std::int64_t tell() const;
