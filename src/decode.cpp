@@ -175,11 +175,10 @@ void UUDecode::DecodeLineTo(DecodeLine& line, OutFileStream& output) {
     const unsigned n = decodeTable[static_cast<unsigned char>(text[0])];
     if (n > 63)
         ThrowInvalidCharacter(); // a length that is no character of the code
-    // Groups are taken as far as the length asks; missing characters are blanks (also those the
-    // group decoder reads ahead).
+    // Groups are taken as far as the length asks; missing characters are blanks. (What the group
+    // decoder reads ahead of that is masked there, so a full line is decoded as it was read.)
     const std::size_t groups = (n + 2) / 3;
-    const std::size_t padded = 1 + GroupDecodeReadSize(groups);
-    for (std::size_t i = std::max<std::size_t>(line.length, 1); i < padded; ++i)
+    for (std::size_t i = std::max<std::size_t>(line.length, 1); i < 1 + groups * 4; ++i)
         text[i] = ' ';
     unsigned char bytes[GroupDecodeWriteSize(21)];
     if (!DecodeGroups(text + 1, groups, bytes))

@@ -4,7 +4,7 @@
 #include <cstddef>
 
 // Turns `groups` groups of four code characters into 3 bytes each. Reads `chars` up to
-// GroupDecodeReadSize(groups) bytes (the caller pads them) and writes `out` up to
+// GroupDecodeReadSize(groups) bytes (those past the groups are read but never used) and writes `out` up to
 // GroupDecodeWriteSize(groups) bytes. Returns false, with `out` undefined, when any of the groups' characters
 // is no character of the code; the caller then decodes group by group to find the place.
 bool DecodeGroups(const char* chars, std::size_t groups, unsigned char* out);
