@@ -158,11 +158,15 @@ void UUDecode::ThrowInvalidCharacter() {
 void UUDecode::CountDecodedLine(double percentPerLine) {
     previousPercent = lastPercent;
     ++linesRead;
-    // Without an estimate (lineEstimate 0) no percentage is shown, as for small inputs.
-    if (percentPerLine > 0) {
+    // Without an estimate (lineEstimate 0) no percentage is shown, as for small inputs. The
+    // percentage is worked out only from a line shortly before it can change (percentCheckAt,
+    // one line early against rounding), since it changes at most once per 1/percentPerLine lines.
+    if (percentPerLine > 0 && linesRead >= percentCheckAt) {
         const double percent = percentPerLine * linesRead;
         if (percent < 18446744073709551615.0)
             lastPercent = static_cast<std::uint32_t>(static_cast<std::uint64_t>(percent));
+        const double nextChange = (static_cast<double>(lastPercent) + 1.0) / percentPerLine - 1.0;
+        percentCheckAt = nextChange > 0 && nextChange < 4294967295.0 ? static_cast<std::uint32_t>(nextChange) : 0;
     }
     if (previousPercent < lastPercent && lastPercent <= 100)
         progress->ShowPercent(lastPercent);

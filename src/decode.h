@@ -94,6 +94,7 @@ public:
     std::uint32_t linesRead = 0;
     std::uint32_t lineEstimate = 0;
     std::uint32_t lastPercent = 0;
+    std::uint32_t percentCheckAt = 0; // the line from which the percentage can next change
     std::uint32_t previousPercent = 0;
     IThread thread;
     // The row that progress points to, when the job has one of its own.
