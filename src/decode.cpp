@@ -41,9 +41,13 @@ void UUDecode::ResetDecodeTable() {
 
 std::size_t UUDecode::ReadLine(DecodeLine& line) {
     line.text[0] = '\0';
-    const std::size_t extracted = inputFile.getline(line.text, DecodeLine::readBuffer);
-    // The characters stored; a NUL among them (where the text ends) is found by the decoding.
-    line.length = extracted > 0 && line.text[extracted - 1] == '\0' ? extracted - 1 : extracted;
+    const std::size_t extracted = inputFile.getlineView(line.text, DecodeLine::readBuffer, line.chars);
+    // The characters stored; a NUL among them (where the text ends) is found by the decoding. A
+    // line left in the stream's buffer always had its line end taken.
+    if (line.chars != line.text)
+        line.length = extracted - 1;
+    else
+        line.length = extracted > 0 && line.text[extracted - 1] == '\0' ? extracted - 1 : extracted;
     line.endOffset = inputFile.tell();
     return extracted;
 }
@@ -59,10 +63,10 @@ bool UUDecode::SeekEncodedData() {
         const std::int64_t lineStart = inputFile.tell();
         ReadLine(line);
         // A begin line announces the data on the next line, however few full lines it has.
-        if (std::strncmp(line.text, "begin ", 6) == 0 && inputFile.good())
+        if (std::strncmp(line.chars, "begin ", 6) == 0 && inputFile.good())
             return true;
         // Table lines are passed over: every file is decoded with the standard table.
-        if (std::strncmp(line.text, "table", 5) != 0 && KindOf(line.text) == fullLine) {
+        if (std::strncmp(line.chars, "table", 5) != 0 && KindOf(line.chars) == fullLine) {
             if ((recorded == 1 && index[0] != lineIndex - 1) || (recorded == 2 && index[1] != lineIndex - 1))
                 recorded = 0;
             if (recorded == 0)
@@ -105,7 +109,7 @@ int UUDecode::EndAhead() {
     for (std::size_t i = 0; i < endAheadLines && !found; ++i) {
         if (ReadLine(line) == 0)
             break;
-        found = KindOf(line.text) == endLine;
+        found = KindOf(line.chars) == endLine;
         if (!inputFile.good())
             break;
     }
@@ -118,11 +122,14 @@ int UUDecode::EndAhead() {
 unsigned UUDecode::ReadWindow(DecodeWindow& window) {
     LineKind kind[4] = {otherLine, otherLine, otherLine, otherLine};
     window.linesRead = 0;
+    // Room for the window's four lines and four more of look-ahead, so that no refill moves the
+    // lines that stay in the stream's buffer while the window is in use.
+    inputFile.ensureAvailable(8 * (DecodeLine::readBuffer + 2) + 64);
     if (inputFile.good()) {
         for (unsigned i = 0; i < 4; ++i) {
             if (ReadLine(window.line[i]) == 0)
                 break;
-            kind[i] = KindOf(window.line[i].text);
+            kind[i] = KindOf(window.line[i].chars);
             ++window.linesRead;
             if (!inputFile.good())
                 break;
@@ -173,6 +180,22 @@ void UUDecode::CountDecodedLine(double percentPerLine) {
 }
 
 void UUDecode::DecodeLineTo(DecodeLine& line, OutFileStream& output) {
+    unsigned char bytes[GroupDecodeWriteSize(21)];
+    if (line.length > 0) {
+        // A line that holds every group its length asks for is decoded where it lies.
+        const unsigned n = decodeTable[static_cast<unsigned char>(line.chars[0])];
+        const std::size_t groups = (n + 2) / 3;
+        if (n <= 63 && line.length >= 1 + groups * 4 && DecodeGroups(line.chars + 1, groups, bytes)) {
+            output.write(reinterpret_cast<const char*>(bytes), n);
+            return;
+        }
+    }
+    // Otherwise in the line's own buffer, completed with blanks.
+    if (line.chars != line.text) {
+        std::memcpy(line.text, line.chars, line.length);
+        line.text[line.length] = '\0';
+        line.chars = line.text;
+    }
     char* text = line.text;
     if (line.length == 0 || text[0] == '\0')
         text[0] = ' '; // an empty line counts as a single blank
@@ -184,7 +207,6 @@ void UUDecode::DecodeLineTo(DecodeLine& line, OutFileStream& output) {
     const std::size_t groups = (n + 2) / 3;
     for (std::size_t i = std::max<std::size_t>(line.length, 1); i < 1 + groups * 4; ++i)
         text[i] = ' ';
-    unsigned char bytes[GroupDecodeWriteSize(21)];
     if (!DecodeGroups(text + 1, groups, bytes))
         return DecodeCheckedLineTo(line, output);
     output.write(reinterpret_cast<const char*>(bytes), n);
@@ -223,7 +245,7 @@ int UUDecode::Decode(OutFileStream& output) {
         if (stopRequested == 1)
             return 0;
         if (count < window.linesRead) {
-            if (KindOf(window.line[count].text) == endLine)
+            if (KindOf(window.line[count].chars) == endLine)
                 endReached = true;
             // The lines behind the data are left to the next search: a stray line inside a body
             // ends the section there instead of taking the full lines after it with it.
@@ -233,7 +255,7 @@ int UUDecode::Decode(OutFileStream& output) {
         }
         count = ReadWindow(window);
     }
-    if (window.linesRead > 0 && KindOf(window.line[0].text) == endLine)
+    if (window.linesRead > 0 && KindOf(window.line[0].chars) == endLine)
         endReached = true;
     // Full lines up to the end of the part, without an end line: the data goes on in the next part.
     dataContinues = window.linesRead == 0 && inputFile.eof();

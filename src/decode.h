@@ -25,6 +25,9 @@ class JobHost;
 struct DecodeLine {
     static constexpr std::size_t readBuffer = 255;
     char text[readBuffer + 96];
+    // The line's characters: in the stream's buffer where the line was plain, else in text.
+    // Not NUL-terminated; at least 96 readable bytes follow them.
+    const char* chars = text;
     std::size_t length = 0;
     std::int64_t endOffset = 0;
 };

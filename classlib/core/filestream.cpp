@@ -218,6 +218,30 @@ std::size_t InFileStream::getline(char* buf, std::size_t n) {
     return gcount_;
 }
 
+std::size_t InFileStream::getlineView(char* buf, std::size_t n, const char*& view) {
+    if (mode_ == FileMode::text && n > 0 && good() && pos_ < end_) {
+        const char* start = buf_.data() + pos_;
+        const std::size_t avail = end_ - pos_;
+        const std::size_t body = firstControlCharacter(start, avail);
+        const std::size_t lineEnd = body < avail && start[body] == '\n'                                  ? body
+                                    : body + 1 < avail && start[body] == '\r' && start[body + 1] == '\n' ? body + 1
+                                                                                                        : avail;
+        if (lineEnd < avail && body < n - 1) {
+            view = start;
+            pos_ += lineEnd + 1;
+            gcount_ = body + 1;
+            return gcount_;
+        }
+    }
+    view = buf;
+    return getline(buf, n);
+}
+
+void InFileStream::ensureAvailable(std::size_t n) {
+    if (fd_ >= 0 && end_ - pos_ < n && !atEof_)
+        fill();
+}
+
 std::size_t InFileStream::read(char* buf, std::size_t n) {
     gcount_ = 0;
     if (!good()) {

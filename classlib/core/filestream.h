@@ -56,6 +56,14 @@ public:
     // gets eof; it gets fail only when nothing at all could be read. Returns the number of
     // characters extracted (stored characters plus a consumed line feed).
     std::size_t getline(char* buf, std::size_t n);
+    // Text mode: as getline, but a plain line (no control character before its LF or CR LF, and
+    // shorter than n) is left where it lies in the stream's buffer: view points at it there,
+    // without a terminating NUL, valid until the buffer is next refilled (see ensureAvailable).
+    // Any other line is read into buf as getline does, and view points at buf.
+    std::size_t getlineView(char* buf, std::size_t n, const char*& view);
+    // Refills the buffer now, unless at least n bytes (or the rest of the file) are in it, so that
+    // reading n bytes from here on does not refill it (and so keeps views valid).
+    void ensureAvailable(std::size_t n);
     // Reads up to n bytes; fewer than n sets eof and fail. Returns the count read.
     std::size_t read(char* buf, std::size_t n);
     std::size_t gcount() const { return gcount_; }
