@@ -130,9 +130,15 @@ void UUEncode::ShowPercentOfLine() {
     previousPercent = lastPercent;
     if (fileSize == 0)
         return; // an empty input has no percentage: the row keeps its 0%
+    // The percentage changes at most once per 1/percentFactor bytes: it is worked out again only
+    // from shortly before that (with a margin far wider than single-precision rounding).
+    if (bytesRead < percentCheckAt)
+        return;
     // The product of two single-precision values is exact in double precision, as in extended.
     const double percent = static_cast<double>(static_cast<float>(bytesRead)) * static_cast<double>(percentFactor);
     lastPercent = static_cast<std::uint32_t>(static_cast<unsigned long long>(percent));
+    const double nextChange = (static_cast<double>(lastPercent) + 1.0) / percentFactor * (1.0 - 1e-6) - 2 * 45.0;
+    percentCheckAt = nextChange > 0 && nextChange < 1.8e19 ? static_cast<std::uint64_t>(nextChange) : 0;
     if (previousPercent < lastPercent && lastPercent <= 100)
         progress->ShowPercent(lastPercent);
 }

@@ -80,6 +80,7 @@ public:
     std::uint64_t fileSize = 0;
     std::uint32_t lastPercent = 0;
     std::uint32_t previousPercent = 0;
+    std::uint64_t percentCheckAt = 0; // the byte count from which the percentage can next change
     std::uint32_t partCounter = 0;
     float percentFactor = 0;
     int deriveNames = 0;
