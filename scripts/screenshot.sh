@@ -19,19 +19,10 @@ sleep 0.5
 export PATH=/usr/bin:/bin OSTREL_INI= QT_QPA_PLATFORM=xcb
 "$build/ostrel" &
 pid=$!
-box=""
-for _ in $(seq 1 100); do
-    box=$(xdotool search --onlyvisible --class ostrel 2>/dev/null | head -n 1 || true)
-    [ -n "$box" ] && break
-    sleep 0.1
-done
+source "$root/tests/e2e/xwindows.sh"
+box=$(wait_for_window --class ostrel)
 xdotool windowfocus --sync "$box" key Return
-main=""
-for _ in $(seq 1 100); do
-    main=$(xdotool search --onlyvisible --name '^Ostrel$' 2>/dev/null | head -n 1 || true)
-    [ -n "$main" ] && break
-    sleep 0.1
-done
+wait_for_window --name '^Ostrel$' >/dev/null
 sleep 1
 import -window root "$root/docs/mainwindow.png"
 echo "wrote $root/docs/mainwindow.png"

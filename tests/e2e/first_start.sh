@@ -5,6 +5,7 @@
 # once more (a new file replaces the old one) and ends the program.
 set -euo pipefail
 program=$(realpath "$1")
+source "$(dirname "$(realpath "$0")")/xwindows.sh"
 work=$(mktemp -d)
 trap 'kill $pid 2>/dev/null || true; rm -rf "$work"' EXIT
 cd "$work"
@@ -30,13 +31,7 @@ grep -q '^max part-size=32$' ostrel.ini || { echo "ostrel.ini missing or incompl
 grep -q '^language=english$' ostrel.ini
 created=$(stat -c %i ostrel.ini)
 
-main=""
-for _ in $(seq 1 100); do
-    main=$(xdotool search --onlyvisible --name '^Ostrel$' 2>/dev/null | head -n 1 || true)
-    [ -n "$main" ] && break
-    sleep 0.1
-done
-[ -n "$main" ] || { echo "no main window"; exit 1; }
+main=$(wait_for_window --name '^Ostrel$') || { echo "no main window"; exit 1; }
 kill -0 $pid || { echo "program ended early"; exit 1; }
 
 # F1 opens the help window beside the main window.

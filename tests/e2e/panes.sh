@@ -6,6 +6,7 @@
 # Usage: panes.sh PROGRAM [SCREENSHOT]   (with SCREENSHOT, a picture of the window while jobs run)
 set -euo pipefail
 program=$(realpath "$1")
+source "$(dirname "$(realpath "$0")")/xwindows.sh"
 shot=${2:+$(realpath -m "$2")}
 work=$(mktemp -d)
 pid=""
@@ -17,24 +18,14 @@ mkdir in out
 head -c $((45 * 66667)) /dev/urandom >in/data.bin
 
 find_main() {
-    for _ in $(seq 1 150); do
-        main=$(xdotool search --onlyvisible --name '^Ostrel$' 2>/dev/null | head -n 1 || true)
-        [ -n "$main" ] && return 0
-        sleep 0.1
-    done
-    echo "no main window"
-    exit 1
+    main=$(wait_for_window --name '^Ostrel$') || { echo "no main window"; exit 1; }
 }
 
 # A first start creates the settings file (Enter answers its question); then the panes' first
 # directories, no exit question and single-part output are set in it.
 "$program" &
 pid=$!
-for _ in $(seq 1 100); do
-    box=$(xdotool search --onlyvisible --class ostrel 2>/dev/null | head -n 1 || true)
-    [ -n "$box" ] && break
-    sleep 0.1
-done
+box=$(wait_for_window --class ostrel) || { echo "no box appeared"; exit 1; }
 xdotool windowfocus --sync "$box" key Return
 find_main
 kill $pid && wait $pid 2>/dev/null || true
