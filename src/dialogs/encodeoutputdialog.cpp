@@ -30,10 +30,9 @@ EncodeOutputDialog::~EncodeOutputDialog() {
 }
 
 bool EncodeOutputDialog::edit(IControlEvent& event) {
-    const IString text = WithoutTrailingSlashes(nameField.text());
     if (event.controlId() != nameFieldId)
         return false;
-    okButton.enable(CanBeFileName(text));
+    okButton.enable(CanBeFileName(WithoutTrailingSlashes(nameField.text())));
     return true;
 }
 
@@ -45,12 +44,9 @@ bool EncodeOutputDialog::command(ICommandEvent& event) {
     case skipId:
         dismiss(3);
         return true;
-    case browseButton: {
-        IString chosen;
-        if (BrowseForName(this, chosen))
-            nameField.setText(chosen);
+    case browseButton:
+        BrowseForName(this, nameField);
         return true;
-    }
     default:
         return false;
     }

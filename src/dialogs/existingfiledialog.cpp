@@ -41,12 +41,9 @@ bool ExistingFileDialog::command(ICommandEvent& event) {
     case skipId:
         dismiss(3);
         return true;
-    case browseButton: {
-        IString chosen;
-        if (BrowseForName(this, chosen))
-            newNameField.setText(chosen);
+    case browseButton:
+        BrowseForName(this, newNameField);
         return true;
-    }
     default:
         return false;
     }

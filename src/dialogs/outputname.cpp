@@ -1,5 +1,6 @@
 #include "outputname.h"
 
+#include "ientryfield.h"
 #include "ifiledialog.h"
 #include "imessagebox.h"
 #include "ipathinfo.h"
@@ -51,14 +52,12 @@ void ShowRefusal(IWindow* dialog, unsigned long message) {
     box.show(MessageText(message), IMessageBox::okButton | IMessageBox::errorIcon);
 }
 
-bool BrowseForName(IWindow* dialog, IString& name) {
+void BrowseForName(IWindow* dialog, IEntryField& field) {
     IFileDialog::Settings settings;
     settings.setSaveAsDlg().setTitle(MessageText(messageBrowseTitle));
     IFileDialog fileDialog(IWindow::desktopWindow(), dialog, settings);
-    if (!fileDialog.pressedOK())
-        return false;
-    name = fileDialog.fileName();
-    return true;
+    if (fileDialog.pressedOK())
+        field.setText(fileDialog.fileName());
 }
 
 void CentreOnOwner(IWindow& dialog, IWindow* owner) {

@@ -5,6 +5,8 @@
 
 #include "istring.h"
 
+class IEntryField;
+
 class IWindow;
 
 // A name without a '/' gets directory (which ends with '/') in front. Drives do not exist here:
@@ -19,8 +21,8 @@ unsigned long RefusalOf(const IString& name);
 bool CanBeFileName(const IString& name);
 // Message 32962 (titled like the dialog) or 32964 (titled with a single blank), error icon, OK.
 void ShowRefusal(IWindow* dialog, unsigned long message);
-// The save-as file dialog titled with message 3010, owned by the dialog; true with the chosen
-// full path in name when the user left it with OK.
-bool BrowseForName(IWindow* dialog, IString& name);
+// The save-as file dialog titled with message 3010, owned by the dialog; when the user leaves it
+// with OK, the chosen full path goes into field.
+void BrowseForName(IWindow* dialog, IEntryField& field);
 // Moves dialog to the centre of owner (both frames on the desktop).
 void CentreOnOwner(IWindow& dialog, IWindow* owner);
