@@ -8,6 +8,7 @@
 
 #include "encodequestions.h"
 #include "filestream.h"
+#include "groupencoder.h"
 #include "istring.h"
 #include "ithread.h"
 #include "jobprogress.h"
@@ -52,12 +53,8 @@ public:
     // 0 = the part is full and the body goes on in another part; 1 = the body is complete, or
     // the input or the output failed.
     int WriteBody(OutFileStream& output);
-    static void EncodeGroup(const unsigned char bytes[3], char characters[4]) {
-        characters[0] = static_cast<char>((bytes[0] >> 2) + 0x20);
-        characters[1] = static_cast<char>((((bytes[0] & 3) << 4) | (bytes[1] >> 4)) + 0x20);
-        characters[2] = static_cast<char>((((bytes[1] & 15) << 2) | (bytes[2] >> 6)) + 0x20);
-        characters[3] = static_cast<char>((bytes[2] & 63) + 0x20);
-    }
+    // One group of the body (the group encoder works on whole lines of them).
+    static void EncodeGroup(const unsigned char bytes[3], char characters[4]) { ::EncodeGroup(bytes, characters); }
     [[noreturn]] void throwFstatException();
     // 0: the next part's full name is in name (on entry the previous part's name, empty before
     // the first part); 1: this file is not to be written further, name unchanged.

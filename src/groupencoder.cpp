@@ -1,30 +1,13 @@
 #include "groupencoder.h"
 
-#include <cstring>
-
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
 
 namespace {
-// The two characters of every 12-bit value: a group takes two look-ups.
-struct PairTable {
-    PairTable() {
-        for (unsigned v = 0; v < 4096; ++v) {
-            pairs[v][0] = static_cast<char>((v >> 6) + 0x20);
-            pairs[v][1] = static_cast<char>((v & 63) + 0x20);
-        }
-    }
-    char pairs[4096][2];
-};
-const PairTable pairTable;
-
 void EncodeGroupsScalar(const unsigned char* b, std::size_t groups, char* out) {
-    for (std::size_t g = 0; g < groups; ++g, b += 3, out += 4) {
-        const unsigned bits = unsigned(b[0]) << 16 | unsigned(b[1]) << 8 | b[2];
-        std::memcpy(out, pairTable.pairs[bits >> 12], 2);
-        std::memcpy(out + 2, pairTable.pairs[bits & 4095], 2);
-    }
+    for (std::size_t g = 0; g < groups; ++g, b += 3, out += 4)
+        EncodeGroup(b, out);
 }
 
 #if defined(__x86_64__)
