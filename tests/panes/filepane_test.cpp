@@ -7,6 +7,7 @@
 #include "panemenuhandler.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QContextMenuEvent>
 #include <QTest>
 #include <QTreeWidget>
@@ -56,6 +57,35 @@ protected:
         QContextMenuEvent event(QContextMenuEvent::Mouse, inViewport,
                                 tree->viewport()->mapToGlobal(inViewport));
         QApplication::sendEvent(tree->viewport(), &event);
+    }
+    // The second mouse button over a record, through the window system (press and release).
+    void RightClick(FileObject* record, Qt::KeyboardModifiers modifiers = {}) {
+        auto* tree = static_cast<QTreeWidget*>(pane->qtWidget());
+        IPoint where = pane->positionOf(record);
+        QPoint inViewport(static_cast<int>(where.x()),
+                          tree->viewport()->height() - 1 - static_cast<int>(where.y()));
+        QTest::mouseClick(tree->window()->windowHandle(), Qt::RightButton, modifiers,
+                          tree->viewport()->mapTo(tree->window(), inViewport));
+    }
+    // The menu key with the cursor on a record. The key goes through the window system; the
+    // request for a menu that the X platform makes of it is given to the window as X gives it.
+    void MenuKey(FileObject* record) {
+        pane->setCursor(record);
+        QWidget* window = pane->qtWidget()->window();
+        window->activateWindow();
+        pane->qtWidget()->setFocus();
+        ProcessEventsUntil([&] { return QApplication::focusWidget() == pane->qtWidget(); });
+        QTest::keyClick(window->windowHandle(), Qt::Key_Menu);
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos());
+        QGuiApplication::sendEvent(window->windowHandle(), &request);
+    }
+    // Chooses an item of the pop-up menu that is shown by its mnemonic, as a user types it.
+    static bool ChooseFromMenu(Qt::Key mnemonic) {
+        if (!ProcessEventsUntil([] { return QApplication::activePopupWidget() != nullptr; }))
+            return false;
+        QWidget* menu = QApplication::activePopupWidget();
+        QTest::keyClick(menu->windowHandle(), mnemonic);
+        return ProcessEventsUntil([] { return QApplication::activePopupWidget() == nullptr; });
     }
     std::string Dir() const { return dir.path() + "/"; }
 
@@ -278,6 +308,53 @@ TEST_F(FilePaneTest, PopUpMenuActsOnTheRecordUnderThePointerOrTheSelection) {
     QContextMenuEvent below(QContextMenuEvent::Mouse, empty, tree->viewport()->mapToGlobal(empty));
     QApplication::sendEvent(tree->viewport(), &below);
     EXPECT_FALSE(shown);
+}
+
+// The whole road of a user's pop-up Delete: a real menu, the question answered from inside its
+// modal loop (where the menu's end arrives first), and the files on disk afterwards.
+TEST_F(FilePaneTest, PopUpDeleteDeletesTheRecordUnderTheMenuAndKeepsTheSelection) {
+    IPopUpMenu::setTestAnswerer(nullptr);
+    WriteFile(dir.file("c.txt"), "c");
+    pane->sendEvent(WM_COMMAND, CMD_REFRESH, 0UL);
+    settings->SetConfirmFileDelete(1);
+    answerInModalLoop = true;
+    enum How { rightClick, ctrlRightClick, menuKey };
+    for (How how : {rightClick, ctrlRightClick, menuKey}) {
+        SCOPED_TRACE(how == rightClick ? "right-click" : how == ctrlRightClick ? "ctrl+right-click" : "menu key");
+        for (const char* name : {"A.txt", "b.txt", "c.txt"})
+            WriteFile(dir.file(name), "x");
+        pane->sendEvent(WM_COMMAND, CMD_REFRESH, 0UL);
+        boxes.clear();
+        pane->setSelected(Record(*pane, "A.txt"));
+        pane->setSelected(Record(*pane, "b.txt"));
+        if (how == menuKey)
+            MenuKey(Record(*pane, "c.txt"));
+        else
+            RightClick(Record(*pane, "c.txt"), how == ctrlRightClick ? Qt::ControlModifier : Qt::NoModifier);
+        ASSERT_TRUE(ChooseFromMenu(Qt::Key_D));
+        ASSERT_TRUE(ProcessEventsUntil([&] { return !boxes.empty(); }));
+        Settle();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, MessageText(3014, {IString(1UL)}));
+        EXPECT_FALSE(FileExists(dir.file("c.txt"))) << "the record under the menu is deleted";
+        EXPECT_EQ(Record(*pane, "c.txt"), nullptr);
+        EXPECT_TRUE(FileExists(dir.file("A.txt")) && FileExists(dir.file("b.txt")))
+            << "the selected files stay";
+        EXPECT_TRUE(pane->isSelected(Record(*pane, "A.txt")) && pane->isSelected(Record(*pane, "b.txt")))
+            << "the selection stays as it was";
+        EXPECT_EQ(popupRecord, nullptr);
+    }
+
+    // With nothing selected the record under the menu is deleted all the same.
+    WriteFile(dir.file("c.txt"), "c");
+    pane->sendEvent(WM_COMMAND, CMD_REFRESH, 0UL);
+    for (ICnrObj* object : pane->objects())
+        pane->setSelected(object, false);
+    RightClick(Record(*pane, "c.txt"));
+    ASSERT_TRUE(ChooseFromMenu(Qt::Key_D));
+    Settle();
+    EXPECT_FALSE(FileExists(dir.file("c.txt")));
+    EXPECT_TRUE(FileExists(dir.file("A.txt")) && FileExists(dir.file("b.txt")));
 }
 
 TEST_F(FilePaneTest, AFileCreatedIsAddedOnlyInItsOwnDirectory) {

@@ -14,6 +14,9 @@
 #include "tempdir.h"
 #include "uitestapp.h"
 
+#include <QCoreApplication>
+#include <QDialog>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -54,12 +57,26 @@ protected:
         recorder.handleEventsFor(&mainWindow);
         IMessageBox::setTestAnswerer([this](const IMessageBox::Record& box) {
             boxes.push_back(box);
+            if (answerInModalLoop)
+                RunModalLoop();
             return answer;
         });
     }
     void TearDown() override {
         IMessageBox::setTestAnswerer(nullptr);
         theSettings = nullptr;
+    }
+
+    // What a real box does before the user can answer: a modal loop that delivers whatever was
+    // posted meanwhile.
+    static void RunModalLoop() {
+        QDialog box;
+        box.setWindowModality(Qt::ApplicationModal);
+        QTimer::singleShot(0, &box, [&box] {
+            QCoreApplication::sendPostedEvents();
+            box.accept();
+        });
+        box.exec();
     }
 
     // Runs the posted commands until the recorder has count of them.
@@ -93,4 +110,6 @@ protected:
     CommandRecorder recorder;
     std::vector<IMessageBox::Record> boxes;
     IMessageBox::Response answer = IMessageBox::ok;
+    // Boxes are answered from inside a modal loop, as a user answers them.
+    bool answerInModalLoop = false;
 };
