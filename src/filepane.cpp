@@ -161,6 +161,28 @@ FileObject* FilePane::PendingPopupRecord() const {
     return popupRecord && containsObject(popupRecord) ? popupRecord : nullptr;
 }
 
+FilePane::Targets FilePane::TakeTargets() {
+    Targets targets;
+    if (FileObject* record = PendingPopupRecord()) {
+        // The pop-up record serves this command alone, to its end: the menu's end notice may
+        // arrive while the command asks its question, and must not turn it to the selection.
+        popupRecord = nullptr;
+        if (!record->isDirectory)
+            targets.files.push_back(record->fullPath);
+    } else {
+        for (FileObject* record : SelectedFiles())
+            targets.files.push_back(record->fullPath);
+    }
+    return targets;
+}
+
+FileObject* FilePane::RecordOf(const IString& fullPath) const {
+    for (ICnrObj* object : objects())
+        if (auto* record = static_cast<FileObject*>(object); record->fullPath == fullPath)
+            return record;
+    return nullptr;
+}
+
 std::vector<FileObject*> FilePane::SelectedFiles() const {
     std::vector<FileObject*> files;
     for (ICnrObj* object : selectedObjects())
@@ -170,53 +192,40 @@ std::vector<FileObject*> FilePane::SelectedFiles() const {
 }
 
 void FilePane::ProcessSelected() {
+    Targets targets = TakeTargets();
     if (!mainWindow)
         return;
     mainWindow->postEvent(WM_COMMAND, CMD_SET_TARGET_DIRECTORY, path);
-    if (FileObject* record = PendingPopupRecord()) {
-        if (!record->isDirectory)
-            mainWindow->postEvent(WM_COMMAND, CMD_ADD_FILE, record->fullPath);
-        popupRecord = nullptr;
-    } else {
-        for (FileObject* record : SelectedFiles())
-            mainWindow->postEvent(WM_COMMAND, CMD_ADD_FILE, record->fullPath);
-    }
+    for (const IString& file : targets.files)
+        mainWindow->postEvent(WM_COMMAND, CMD_ADD_FILE, file);
     mainWindow->postEvent(WM_COMMAND, CMD_PROCESS_FILES, 0UL);
 }
 
 void FilePane::AskAndDeleteSelected() {
+    Targets targets = TakeTargets();
     // Without settings the question is asked: deleting is never the quiet default.
-    if (theSettings && theSettings->ConfirmFileDelete() == 0) {
-        DeleteSelected();
-        return;
+    bool ask = !(theSettings && theSettings->ConfirmFileDelete() == 0);
+    if (ask && !targets.files.empty()) {
+        IMessageBox box(this);
+        box.setTitle(title);
+        IString count(static_cast<unsigned long>(targets.files.size()));
+        if (box.show(MessageText(3014, {count}), IMessageBox::okCancelButton | IMessageBox::warningIcon |
+                                                     IMessageBox::defButton2 | IMessageBox::applicationModal) !=
+            IMessageBox::ok)
+            return;
     }
-    FileObject* pending = PendingPopupRecord();
-    std::size_t count = pending ? (pending->isDirectory ? 0 : 1) : SelectedFiles().size();
-    if (count == 0) {
-        popupRecord = nullptr;
-        return;
-    }
-    IMessageBox box(this);
-    box.setTitle(title);
-    IMessageBox::Response answer = box.show(MessageText(3014, {IString(static_cast<unsigned long>(count))}),
-                                            IMessageBox::okCancelButton | IMessageBox::warningIcon |
-                                                IMessageBox::defButton2 | IMessageBox::applicationModal);
-    if (answer == IMessageBox::ok)
-        DeleteSelected();
-    else
-        popupRecord = nullptr;
+    DeleteTargets(targets);
 }
 
 void FilePane::DeleteSelected() {
-    if (FileObject* record = PendingPopupRecord()) {
-        popupRecord = nullptr;
-        if (!record->isDirectory)
+    DeleteTargets(TakeTargets());
+}
+
+void FilePane::DeleteTargets(const Targets& targets) {
+    // By path, not by record: while the question was up the records may have changed.
+    for (const IString& file : targets.files)
+        if (FileObject* record = RecordOf(file))
             DeleteFile(record);
-        return;
-    }
-    popupRecord = nullptr;
-    for (FileObject* record : SelectedFiles())
-        DeleteFile(record);
 }
 
 void FilePane::DeleteFile(FileObject* record) {

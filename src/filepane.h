@@ -18,6 +18,8 @@
 #include "icontainercolumn.h"
 #include "panemenuhandler.h"
 
+#include <vector>
+
 class DriveComboBox;
 class FileObject;
 
@@ -54,8 +56,16 @@ private:
     void AskAndDeleteSelected();
     void AddCreatedFile(const IString& fullPath);
     void EnterDirectory(const IString& name);
+    // The files a command acts on, by full path: the pop-up record's file (none for a directory
+    // record), or every selected file. Taking them forgets the pop-up record.
+    struct Targets {
+        std::vector<IString> files;
+    };
+    Targets TakeTargets();
+    void DeleteTargets(const Targets& targets);
     // The pop-up record when it is one of this pane's records, else null.
     FileObject* PendingPopupRecord() const;
+    FileObject* RecordOf(const IString& fullPath) const;
     std::vector<FileObject*> SelectedFiles() const;
     void RemoveAllRecords();
 

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTreeWidget>
 #include <unordered_map>
@@ -51,6 +52,8 @@ public:
         });
     }
 
+    const ICnrObj* emphasized = nullptr;
+
     void Notify(unsigned short code, ICnrObj* object, QPoint where) {
         IContainerControl::Notice notice{object, IPoint(where.x(), viewport()->height() - 1 - where.y())};
         IEvent event(container_, WM_CONTROL, IEventData(static_cast<unsigned short>(container_->id()), code),
@@ -60,6 +63,35 @@ public:
     }
 
 protected:
+    // The second button asks for the pop-up menu and nothing else: the selection stays as it was.
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::RightButton) {
+            setFocus(Qt::MouseFocusReason);
+            event->accept();
+            return;
+        }
+        QTreeWidget::mousePressEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::RightButton) {
+            event->accept();
+            return;
+        }
+        QTreeWidget::mouseReleaseEvent(event);
+    }
+
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QTreeWidget::drawRow(painter, option, index);
+        if (!emphasized || RecordOf(itemFromIndex(index)) != emphasized)
+            return;
+        painter->save();
+        QPen pen(option.palette.color(QPalette::Text), 1, Qt::DotLine);
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(option.rect).adjusted(0.5, 0.5, -1.5, -1.5), 3, 3);
+        painter->restore();
+    }
+
     void contextMenuEvent(QContextMenuEvent* event) override {
         // A mouse request comes through the viewport, in its coordinates; a key asks for the
         // record with the cursor.
@@ -273,6 +305,8 @@ IContainerControl& IContainerControl::deleteObject(ICnrObj* object) {
             return;
         delete found->second;
         r_->items.erase(found);
+        if (WidgetOf(this) && WidgetOf(this)->emphasized == object)
+            WidgetOf(this)->emphasized = nullptr;
         delete object;
     });
     return *this;
@@ -281,8 +315,10 @@ IContainerControl& IContainerControl::deleteObject(ICnrObj* object) {
 IContainerControl& IContainerControl::deleteAllObjects() {
     UiThread::run([&] {
         std::vector<ICnrObj*> records = objects();
-        if (CnrWidget* widget = WidgetOf(this))
+        if (CnrWidget* widget = WidgetOf(this)) {
             widget->clear();
+            widget->emphasized = nullptr;
+        }
         r_->items.clear();
         for (ICnrObj* record : records)
             delete record;
@@ -366,6 +402,24 @@ IPoint IContainerControl::positionOf(const ICnrObj* object) const {
             return IPoint();
         QPoint centre = widget->visualItemRect(found->second).center();
         return IPoint(centre.x(), widget->viewport()->height() - 1 - centre.y());
+    });
+}
+
+IContainerControl& IContainerControl::showSourceEmphasis(ICnrObj* object) {
+    UiThread::run([&] {
+        CnrWidget* widget = WidgetOf(this);
+        if (!widget || (object && !r_->items.contains(object)))
+            return;
+        widget->emphasized = object;
+        widget->viewport()->update();
+    });
+    return *this;
+}
+
+ICnrObj* IContainerControl::sourceEmphasis() const {
+    return UiThread::call([&] {
+        CnrWidget* widget = WidgetOf(this);
+        return widget ? const_cast<ICnrObj*>(widget->emphasized) : nullptr;
     });
 }
 

@@ -66,6 +66,10 @@ public:
     bool isSelected(const ICnrObj* object) const;
     IContainerControl& setSelected(ICnrObj* object, bool selected = true);
     IContainerControl& setCursor(ICnrObj* object);
+    // Marks one record with its own emphasis (a dotted frame, apart from the selection), as the
+    // record a pop-up menu is for; null takes the mark away.
+    IContainerControl& showSourceEmphasis(ICnrObj* object);
+    ICnrObj* sourceEmphasis() const;
     // The record at a point in the container's coordinates (from its bottom-left corner), or null.
     ICnrObj* objectAt(const IPoint& point) const;
     // Where a record is shown: a point inside its line (bottom-left coordinates).

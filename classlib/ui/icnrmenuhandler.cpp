@@ -9,6 +9,8 @@ IPoint IMenuEvent::mousePosition() const {
 
 bool ICnrMenuHandler::dispatchHandlerEvent(IEvent& event) {
     if (event.eventId() == IPopUpMenu::WM_MENUEND) {
+        if (auto* container = dynamic_cast<IContainerControl*>(event.window()))
+            container->showSourceEmphasis(nullptr);
         IMenuEvent menuEvent(event);
         return menuEnded(menuEvent);
     }
@@ -22,6 +24,9 @@ bool ICnrMenuHandler::dispatchHandlerEvent(IEvent& event) {
     container_ = dynamic_cast<IContainerControl*>(control.controlWindow());
     IMenuEvent menuEvent(event);
     bool shown = makePopUpMenu(menuEvent);
+    // While its menu is up the record it is for carries its own mark; the selection stays.
+    if (shown && container_ && object_)
+        container_->showSourceEmphasis(object_);
     object_ = nullptr;
     container_ = nullptr;
     return shown;

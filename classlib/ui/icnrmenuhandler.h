@@ -2,6 +2,7 @@
 // The pop-up menu handler of containers: the user asked for a pop-up menu (the second mouse
 // button or the menu key), over a record or over empty space; and a pop-up menu shown for the
 // container has closed (IPopUpMenu sends WM_MENUEND to its owner after the chosen command).
+// While a menu shown over a record is up, that record carries the container's source emphasis.
 
 #include "icnrctl.h"
 #include "icontrolevent.h"

@@ -331,6 +331,8 @@ TEST_F(FilePaneTest, PopUpDeleteDeletesTheRecordUnderTheMenuAndKeepsTheSelection
             MenuKey(Record(*pane, "c.txt"));
         else
             RightClick(Record(*pane, "c.txt"), how == ctrlRightClick ? Qt::ControlModifier : Qt::NoModifier);
+        ASSERT_TRUE(ProcessEventsUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+        EXPECT_EQ(pane->sourceEmphasis(), Record(*pane, "c.txt")) << "the record under the menu is marked";
         ASSERT_TRUE(ChooseFromMenu(Qt::Key_D));
         ASSERT_TRUE(ProcessEventsUntil([&] { return !boxes.empty(); }));
         Settle();
@@ -343,6 +345,7 @@ TEST_F(FilePaneTest, PopUpDeleteDeletesTheRecordUnderTheMenuAndKeepsTheSelection
         EXPECT_TRUE(pane->isSelected(Record(*pane, "A.txt")) && pane->isSelected(Record(*pane, "b.txt")))
             << "the selection stays as it was";
         EXPECT_EQ(popupRecord, nullptr);
+        EXPECT_EQ(pane->sourceEmphasis(), nullptr);
     }
 
     // With nothing selected the record under the menu is deleted all the same.
