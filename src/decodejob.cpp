@@ -34,12 +34,14 @@ UUDecode::UUDecode(const DecodeEntry& entry, ISetCanvas* progressCanvas, JobHost
 void UUDecode::Run() {
     row->ShowArea();
     row->SetOutputName(outputPath, true);
-    IThread::setPriority(IThread::idleTime, 31);
-    const int failure = DecodeAllParts();
-    // Parts go only when every one of them reached a whole output.
-    if (theSettings->DeleteDecodeSource() != 0 && failure == 0)
-        DeleteSources();
-    IThread::setPriority(IThread::regular, 15);
+    // The file work runs at idle time; this thread stays in its class for the row's removal and
+    // the notices, which an ordinary user's thread could not return to.
+    IThread::runAtIdleTime([this] {
+        const int failure = DecodeAllParts();
+        // Parts go only when every one of them reached a whole output.
+        if (theSettings->DeleteDecodeSource() != 0 && failure == 0)
+            DeleteSources();
+    });
     mainWindow->RemoveProgressRow(static_cast<std::int32_t>(row->rowHeight));
     delete parts;
     parts = nullptr;

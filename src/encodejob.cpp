@@ -39,10 +39,12 @@ void UUEncode::Run() {
         row->ShowError(error);
     } else if (NextPartName(partName) == 0) {
         mainWindow->AddProgressRow(row->rowHeight);
-        IThread::setPriority(IThread::idleTime, 31);
-        WriteParts(partName);
-        inputFile.close();
-        IThread::setPriority(IThread::regular, 15);
+        // The file work runs at idle time; this thread stays in its class for the row's removal
+        // and the notices, which an ordinary user's thread could not return to.
+        IThread::runAtIdleTime([&] {
+            WriteParts(partName);
+            inputFile.close();
+        });
         mainWindow->RemoveProgressRow(static_cast<std::int32_t>(row->rowHeight));
     }
     // From here on the main window may delete the job at any moment.

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <pthread.h>
@@ -83,15 +84,37 @@ void IThread::start(std::function<void()> fn, bool) {
     started_ = true;
 }
 
-void IThread::setPriority(PriorityClass priorityClass, long) {
+bool IThread::setPriority(PriorityClass priorityClass, long) {
     if (priorityClass == noChange)
-        return;
+        return true;
     sched_param param{};
-    if (priorityClass == idleTime) {
-        pthread_setschedparam(pthread_self(), SCHED_IDLE, &param);
-        return;
-    }
-    pthread_setschedparam(pthread_self(), SCHED_OTHER, &param);
+    if (priorityClass == idleTime)
+        return pthread_setschedparam(pthread_self(), SCHED_IDLE, &param) == 0;
+    if (pthread_setschedparam(pthread_self(), SCHED_OTHER, &param) != 0)
+        return false;
     // Leaving SCHED_IDLE keeps the thread's nice value; reset it to 0 where allowed.
     ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 0);
+    return true;
+}
+
+void IThread::runAtIdleTime(const std::function<void()>& fn) {
+    std::exception_ptr failure;
+    try {
+        std::thread worker([&] {
+            // The thread ends in the idle-time class: nothing ever has to leave it again.
+            setPriority(idleTime, 31);
+            try {
+                fn();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+        worker.join();
+    } catch (const std::system_error& e) {
+        IAccessError error(IString("Cannot start a thread: ") + e.what());
+        error.addLocation({"ithread", "IThread::runAtIdleTime", __LINE__});
+        throw error;
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }

@@ -25,7 +25,15 @@ public:
 
     // Sets the priority of the calling thread: idleTime is SCHED_IDLE, regular is SCHED_OTHER at
     // nice 0; other classes are treated as regular. The level is kept for the record only.
-    static void setPriority(PriorityClass priorityClass, long level);
+    // False when the system refused the class: without privileges a thread may enter the
+    // idle-time class but never leave it again (see runAtIdleTime).
+    static bool setPriority(PriorityClass priorityClass, long level);
+
+    // Runs fn on a new thread in the idle-time class and waits for it there; an exception that
+    // fn throws is thrown again here. The calling thread keeps its own class, so work done at
+    // idle time needs no privileges to be followed by work at the regular class. fn may call
+    // every window operation of the layer, as a started thread may.
+    static void runAtIdleTime(const std::function<void()>& fn);
 
 private:
     bool started_ = false;

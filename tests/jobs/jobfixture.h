@@ -46,6 +46,7 @@ protected:
     void TearDown() override {
         EXPECT_TRUE(host->WaitForJobs());
         EXPECT_EQ(host->rows, 0);
+        EXPECT_EQ(host->removalsAtIdleTime, 0) << "a job's thread ends its run in its own class";
         EXPECT_EQ(JobThreads::Running(), 0);
     }
     // Runs one action on the files (names in `in`, or full paths) and waits for its jobs.

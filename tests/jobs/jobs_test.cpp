@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/stat.h>
 
 namespace {
@@ -169,7 +170,10 @@ TEST_F(JobsTest, NewNameThatExistsTooIsAskedAgain) {
 }
 
 TEST_F(JobsTest, CancelWhileDecodeJobsRunStopsThem) {
-    // A large first output keeps its job running while the second output's question is open.
+    // The first output's job is already running when the second output's question comes. Until
+    // the question is answered the user-interface thread carries none of that job's window
+    // operations, and the job shows its row before it decodes: it cannot finish its 8 MB first.
+    theSettings->SetDeleteDecodeSource(1);
     const std::string big = Bytes(8 << 20, 5), small = Bytes(3000, 6);
     EncodedParts("a.bin", big);
     EncodedParts("b.bin", small);
@@ -181,11 +185,32 @@ TEST_F(JobsTest, CancelWhileDecodeJobsRunStopsThem) {
     });
     Process({"a.000", "b.000"});
     EXPECT_EQ(stopSeen, 0);
-    EXPECT_EQ(ReadFile(out + "b.bin"), "old");
-    // The running job saw the stop: its output is partial (or, on a fast machine, whole), never more.
-    EXPECT_LE(ReadFile(out + "a.bin").size(), big.size());
+    EXPECT_EQ(host->removalsWhileStopping, 1) << "the cancel set stopRequested while the job ran";
     EXPECT_EQ(stopRequested, 0) << "cleared when the last decode job finished";
-    EXPECT_EQ(Listing(in).size(), 2u) << "a stopped job keeps its parts";
+    EXPECT_EQ(ReadFile(out + "b.bin"), "old");
+    const std::string partial = ReadFile(out + "a.bin");
+    EXPECT_LT(partial.size(), big.size()) << "the job stopped early";
+    EXPECT_EQ(partial, big.substr(0, partial.size()));
+    EXPECT_EQ(Listing(in), (std::vector<std::string>{"a.000", "b.000"})) << "a stopped job keeps its parts";
+}
+
+// The file work of a job runs at idle time, while the job's own thread never enters that class:
+// an ordinary user's thread could not leave it again (TearDown checks the rows' removal).
+TEST_F(JobsTest, FileWorkRunsAtIdleTime) {
+    theSettings->SetMultiPartOutput(1);
+    theSettings->SetMaxPartSize(4);
+    theSettings->SetOverwriteEncodedFiles(0);
+    WriteFile(in + "data.bin", Bytes(20000));
+    WriteFile(out + "data.001", "old");
+    int classAsked = -1;
+    answerer.QueueDialog([&](IFrameWindow&) {
+        classAsked = sched_getscheduler(0);
+        return 3ul;
+    });
+    Process({"data.bin"});
+    EXPECT_EQ(answerer.DialogIds().size(), 1u) << "asked about the second part, during the file work";
+    EXPECT_EQ(classAsked, SCHED_IDLE);
+    EXPECT_EQ(ReadFile(out + "data.001"), "old");
 }
 
 TEST_F(JobsTest, CancelWithoutDecodeJobsLeavesTheStopFlag) {

@@ -6,6 +6,7 @@
 #include "jobtestsupport.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 TestHost::TestHost(const IString& targetDirectory) : IFrameWindow(1), target(targetDirectory), progressCanvas(10, this, this) {
     sizeTo(ISize(640, 480));
@@ -25,6 +26,10 @@ bool TestHost::AddProgressRow(std::uint32_t rowHeight) {
 
 void TestHost::RemoveProgressRow(std::int32_t rowHeight) {
     EXPECT_EQ(rowHeight, 24);
+    if (sched_getscheduler(0) == SCHED_IDLE)
+        ++removalsAtIdleTime;
+    if (stopRequested == 1)
+        ++removalsWhileStopping;
     --rows;
 }
 

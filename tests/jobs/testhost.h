@@ -35,6 +35,9 @@ public:
     std::set<UUEncode*> aUUEncodeList;
     std::atomic<int> rows{0};
     std::atomic<int> rowsAdded{0};
+    // Rows removed by a thread still in the idle-time class, and while stopRequested was set.
+    std::atomic<int> removalsAtIdleTime{0};
+    std::atomic<int> removalsWhileStopping{0};
     std::vector<unsigned long> finishCommands;
 
 protected:

@@ -92,7 +92,8 @@ TEST_F(Directory, ErrorsCarryTheirMessageAndLocation) {
 
 TEST_F(Directory, NoReadAccessIsMessage5005) {
     TempDir dir;
-    ::mkdir(dir.file("closed").c_str(), 0700);
+    // Closed to everyone, its owner included, so that the test holds for any user that runs it.
+    ::mkdir(dir.file("closed").c_str(), 0);
     ::chmod(dir.path().c_str(), 0755);
     // Permissions do not bind a privileged user, so the read is tried as an unprivileged one.
     pid_t child = ::fork();

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Runs the tests whose outcome depends on rights (thread classes, file modes, the settings file)
+# once more as an ordinary user: CI runs as root, and root may do what a user's program may not.
+# Builds nothing: it takes the test programs that scripts/test.sh built into build/ and copies
+# them, with the resource libraries and help files beside them, into a scratch directory that
+# belongs to that user, so that no directory on the way to the checkout has to be open to it.
+#
+# To add tests, add a line to the list below: a test program of build/ and a gtest filter.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+tests=(
+    "classlib_core_tests IThread.*:IProfile*"
+    "startup_tests *"
+    "panes_tests *"
+    "filepane_tests *"
+    "jobs_tests *"
+)
+
+user=65534
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cp build/*.dll build/*.hlp "$scratch"/
+for entry in "${tests[@]}"; do
+    cp "build/${entry%% *}" "$scratch"/
+done
+mkdir -m 700 "$scratch/tmp"
+run_as_user=()
+if [ "$(id -u)" = 0 ]; then
+    chown -R "$user:$user" "$scratch"
+    run_as_user=(setpriv --reuid="$user" --regid="$user" --clear-groups)
+fi
+
+status=0
+for entry in "${tests[@]}"; do
+    program=${entry%% *}
+    filter=${entry#* }
+    echo "== $program ($filter)${run_as_user:+ as user $user}"
+    (cd "$scratch" && "${run_as_user[@]}" env HOME="$scratch" TMPDIR="$scratch/tmp" \
+        XDG_RUNTIME_DIR="$scratch/tmp" QT_QPA_PLATFORM=offscreen \
+        "./$program" --gtest_filter="$filter" --gtest_brief=1) || status=1
+done
+exit $status
