@@ -1,13 +1,13 @@
 #include "filedragitem.h"
 
 #include "commands.h"
+#include "filedeletion.h"
 #include "fileobject.h"
 #include "icnrctl.h"
 #include "idmsourcediscardevent.h"
 #include "idmtargetdropevent.h"
 #include "panemenuhandler.h"
 
-#include <unistd.h>
 
 using IEventIds::WM_COMMAND;
 
@@ -22,7 +22,7 @@ FileDragItem::~FileDragItem() = default;
 bool FileDragItem::SourceDiscard(IDMSourceDiscardEvent& event) {
     IContainerControl* container = event.sourceContainer();
     auto* record = dynamic_cast<FileObject*>(object());
-    if (container && record && !record->isDirectory && ::unlink(record->fullPath.c_str()) == 0) {
+    if (container && record && !record->isDirectory && DeleteUserFile(record->fullPath) == 0) {
         if (popupRecord == record)
             popupRecord = nullptr;
         container->deleteObject(record);

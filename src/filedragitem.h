@@ -10,7 +10,8 @@ public:
     explicit FileDragItem(const IDMItem::Handle& item);
     ~FileDragItem() override;
 
-    // Deletes the file, without a question; its record goes only when the deletion succeeded.
+    // Deletes the file, without a question, by the pane's delete rule (a write-protected file is
+    // kept); its record goes only when the deletion succeeded.
     virtual bool SourceDiscard(IDMSourceDiscardEvent& event);
     virtual bool TargetDrop(IDMTargetDropEvent& event);
     bool sourceDiscard(IDMSourceDiscardEvent& event) override { return SourceDiscard(event); }

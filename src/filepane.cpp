@@ -2,6 +2,7 @@
 
 #include "commands.h"
 #include "drivecombobox.h"
+#include "filedeletion.h"
 #include "fileobject.h"
 #include "globals.h"
 #include "iexception.h"
@@ -11,8 +12,6 @@
 #include "pathhelpers.h"
 #include "settingsprofile.h"
 
-#include <cerrno>
-#include <unistd.h>
 
 using IEventIds::WM_COMMAND;
 
@@ -231,13 +230,13 @@ void FilePane::DeleteTargets(const Targets& targets) {
 void FilePane::DeleteFile(FileObject* record) {
     if (!record || record->isDirectory || !containsObject(record))
         return;
-    if (::unlink(record->fullPath.c_str()) == 0) {
+    const int error = DeleteUserFile(record->fullPath);
+    if (error == 0) {
         if (popupRecord == record)
             popupRecord = nullptr;
         deleteObject(record);
         return;
     }
-    int error = errno;
     IMessageBox(this).show(MessageText(32875, {record->fullPath, IString(error)}),
                            IMessageBox::okButton | IMessageBox::errorIcon | IMessageBox::applicationModal);
 }

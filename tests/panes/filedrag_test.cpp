@@ -92,6 +92,11 @@ TEST_F(FileDragTest, ADiscardDeletesTheFileAndThenItsRecord) {
     EXPECT_FALSE(FileExists(from.file("one")));
     EXPECT_EQ(Record(*left, "one"), nullptr);
     EXPECT_NE(Record(*left, "two"), nullptr);
+    // A write-protected file is kept, as the pane's delete keeps it; so is its record.
+    ::chmod(from.file("three").c_str(), 0444);
+    ASSERT_TRUE(IDMTestDrag::discard(*left, Record(*left, "three")));
+    EXPECT_EQ(ReadFile(from.file("three")), "three");
+    EXPECT_NE(Record(*left, "three"), nullptr);
     EXPECT_TRUE(boxes.empty()) << "a discard asks and reports nothing";
     EXPECT_FALSE(IDMTestDrag::discard(*left, Record(*left, "inner"))) << "directories are not discarded";
 }

@@ -247,6 +247,24 @@ TEST_F(FilePaneTest, AFileThatCannotBeDeletedKeepsItsRecordAndSays32875) {
     EXPECT_EQ(Record(*pane, "b.txt"), nullptr) << "the other selected file is still deleted";
 }
 
+// A file without any write permission bit was made read-only on purpose: the system on which
+// the pane's rule was made refuses to delete such a file, and so does the pane, for any user.
+TEST_F(FilePaneTest, AWriteProtectedFileIsKeptAndSays32875) {
+    settings->SetConfirmFileDelete(0);
+    ::chmod(dir.file("A.txt").c_str(), 0444);
+    ::symlink(dir.file("A.txt").c_str(), dir.file("link").c_str());
+    pane->sendEvent(WM_COMMAND, CMD_REFRESH, 0UL);
+    pane->setSelected(Record(*pane, "A.txt"));
+    pane->setSelected(Record(*pane, "link"));
+    pane->sendEvent(WM_COMMAND, CMD_DELETE_SELECTED, 0UL);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, MessageText(32875, {IString(dir.file("A.txt")), IString(EACCES)}));
+    EXPECT_NE(Record(*pane, "A.txt"), nullptr);
+    EXPECT_EQ(ReadFile(dir.file("A.txt")), "x");
+    EXPECT_EQ(Record(*pane, "link"), nullptr) << "a link to it is no protected file itself";
+    EXPECT_FALSE(FileExists(dir.file("link")));
+}
+
 TEST_F(FilePaneTest, ProcessSelectedHandsTheFilesAndTheDirectoryToTheMainWindow) {
     pane->setSelected(Record(*pane, "A.txt"));
     pane->setSelected(Record(*pane, "sub dir"));
