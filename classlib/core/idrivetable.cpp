@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -18,6 +19,11 @@ const std::set<std::string> pseudoTypes{
     "fuse.portal", "squashfs",
 };
 const char* const systemTrees[] = {"/proc", "/sys", "/dev", "/run", "/snap", "/boot/efi"};
+// Under the system trees, what desktops mount removable media on is browsed all the same.
+const char* const mediaTrees[] = {"/run/media"};
+// Layered file systems that container engines mount for each container: only the root of the
+// system we run in is browsed.
+const std::set<std::string> layeredTypes{"overlay", "aufs", "fuse-overlayfs"};
 
 // Mount tables write blanks and other special bytes as \ooo.
 IString unescapeOctal(const std::string& field) {
@@ -37,6 +43,19 @@ IString unescapeOctal(const std::string& field) {
 bool underTree(const IString& path, const char* tree) {
     IString t(tree);
     return path == t || path.subString(1, t.length() + 1) == t + "/";
+}
+
+bool isSystemTree(const IString& path) {
+    auto under = [&](const char* tree) { return underTree(path, tree); };
+    return std::any_of(std::begin(systemTrees), std::end(systemTrees), under) &&
+           !std::any_of(std::begin(mediaTrees), std::end(mediaTrees), under);
+}
+
+// A file bind-mounted over another (containers do it with /etc/hosts and /etc/resolv.conf) is no
+// drive: only directories are browsed.
+bool isMountedFile(const IString& point) {
+    struct stat status;
+    return ::stat(point.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
 }
 
 bool isRemovable(const IString& device, const IString& blockDirectory) {
@@ -73,8 +92,8 @@ std::vector<IDriveTable::Drive> IDriveTable::drives(const IString& mountTable, c
         if (!(fields >> device >> mountPoint >> type))
             continue;
         IString point = unescapeOctal(mountPoint);
-        if (pseudoTypes.count(type) || point.isEmpty() || point[1] != '/' ||
-            std::any_of(std::begin(systemTrees), std::end(systemTrees), [&](const char* t) { return underTree(point, t); }))
+        if (pseudoTypes.count(type) || point.isEmpty() || point[1] != '/' || isSystemTree(point) ||
+            (layeredTypes.count(type) && point != "/") || isMountedFile(point))
             continue;
         // A later mount on the same point hides the earlier one.
         found.erase(std::remove_if(found.begin(), found.end(), [&](const Drive& d) { return d.mountPoint == point; }),

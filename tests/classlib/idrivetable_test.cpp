@@ -23,13 +23,20 @@ TEST(IDriveTable, EntriesFromAMountTable) {
     TempDir sys;
     AddDisk(sys, "sda", false, {"sda1", "sda2"});
     AddDisk(sys, "sdb", true, {"sdb1"});
+    AddDisk(sys, "sdc", true, {"sdc1"});
+    // A file bind-mounted over a file, as containers mount /etc/hosts.
+    WriteFile(sys.file("hosts"), "127.0.0.1 localhost\n");
     WriteFile(sys.file("mounts"),
               "/dev/sda2 / ext4 rw 0 0\n"
               "proc /proc proc rw 0 0\n"
               "sysfs /sys sysfs rw 0 0\n"
               "tmpfs /run tmpfs rw 0 0\n"
+              "tmpfs /run/user/1000 tmpfs rw 0 0\n"
               "/dev/sda1 /home ext4 rw 0 0\n"
               "/dev/sdb1 /media/usb\\040stick vfat rw 0 0\n"
+              "/dev/sdc1 /run/media/user/CARD vfat rw 0 0\n"
+              "overlay /var/lib/docker/overlay2/4f1e/merged overlay rw 0 0\n"
+              "/dev/sda2 " + sys.file("hosts") + " ext4 rw 0 0\n"
               "tmpfs /tmp tmpfs rw 0 0\n"
               "garbage\n");
     struct Case {
@@ -37,10 +44,13 @@ TEST(IDriveTable, EntriesFromAMountTable) {
         std::vector<std::string> entries;
         const char* current;
     } cases[] = {
-        {"/home/user/docs", {"/", "/home/user/docs", "/media/usb stick", "/tmp"}, "/home"},
-        {"/etc", {"/etc", "/home", "/media/usb stick", "/tmp"}, "/"},
-        {"/media/usb stick/photos", {"/", "/home", "/media/usb stick", "/tmp"}, "/media/usb stick"},
-        {"/homework", {"/homework", "/home", "/media/usb stick", "/tmp"}, "/"},
+        {"/home/user/docs", {"/", "/home/user/docs", "/media/usb stick", "/run/media/user/CARD", "/tmp"}, "/home"},
+        {"/etc", {"/etc", "/home", "/media/usb stick", "/run/media/user/CARD", "/tmp"}, "/"},
+        {"/media/usb stick/photos", {"/", "/home", "/media/usb stick", "/run/media/user/CARD", "/tmp"},
+         "/media/usb stick"},
+        {"/homework", {"/homework", "/home", "/media/usb stick", "/run/media/user/CARD", "/tmp"}, "/"},
+        {"/run/media/user/CARD/dcim", {"/", "/home", "/media/usb stick", "/run/media/user/CARD", "/tmp"},
+         "/run/media/user/CARD"},
     };
     for (const Case& c : cases) {
         auto drives = IDriveTable::drives(sys.file("mounts").c_str(), sys.file("class").c_str(), c.cwd);
@@ -59,13 +69,17 @@ TEST(IDriveTable, EntriesFromAMountTable) {
 TEST(IDriveTable, RemovableFlagAndTheRealSystem) {
     TempDir sys;
     AddDisk(sys, "sdb", true, {"sdb1"});
-    WriteFile(sys.file("mounts"), "/dev/sdb1 /mnt vfat rw 0 0\n/dev/sdb1 /mnt vfat rw 0 0\n");
+    WriteFile(sys.file("mounts"), "/dev/sdb1 /mnt vfat rw 0 0\n/dev/sdb1 /mnt vfat rw 0 0\n"
+                                  "overlay / overlay rw 0 0\n");
     auto drives = IDriveTable::drives(sys.file("mounts").c_str(), sys.file("class").c_str(), "/mnt/x");
-    ASSERT_EQ(drives.size(), 1u) << "a point mounted twice is one drive";
-    EXPECT_TRUE(drives[0].removable);
-    EXPECT_EQ(drives[0].entry, IString("/mnt"));
+    ASSERT_EQ(drives.size(), 2u) << "a point mounted twice is one drive";
+    EXPECT_EQ(drives[0].entry, IString("/")) << "a container's own root is browsed";
+    EXPECT_TRUE(drives[1].removable);
+    EXPECT_EQ(drives[1].entry, IString("/mnt"));
 
     auto real = IDriveTable::drives();
     ASSERT_FALSE(real.empty());
     EXPECT_EQ(std::count_if(real.begin(), real.end(), [](const auto& d) { return d.isCurrent; }), 1);
+    for (const auto& d : real)
+        EXPECT_TRUE(std::filesystem::is_directory(d.mountPoint.str())) << d.mountPoint.str();
 }
