@@ -86,11 +86,13 @@ void RDirectory::ReadDirectory() {
             IString full = directory + name;
             if (::stat(full.c_str(), &st) == 0)
                 isDirectory = S_ISDIR(st.st_mode);
-            else if (::lstat(full.c_str(), &st) != 0) {
+            else if (::lstat(full.c_str(), &st) != 0 && errno != EACCES && errno != EPERM) {
                 failure = errno;
                 failureMessage = errno == ENOENT ? 5003 : 5006;
                 break;
             }
+            // Without the right to enter the directory an entry cannot be examined: it is listed
+            // under its name, as a file, since it cannot be entered from here either.
         }
         entries.insert(RDirEntry(name, isDirectory ? 1 : 0));
     }

@@ -5,6 +5,7 @@
 #include "messagetext.h"
 #include "tempdir.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -90,31 +91,64 @@ TEST_F(Directory, ErrorsCarryTheirMessageAndLocation) {
     }
 }
 
+// Permissions do not bind a privileged user, so reads that depend on them run in a child as an
+// unprivileged one. The check's exit code comes back; 3 means privileges could not be dropped.
+int AsUnprivilegedUser(const std::function<int()>& check) {
+    pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(3);
+        ::_exit(check());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 TEST_F(Directory, NoReadAccessIsMessage5005) {
     TempDir dir;
     // Closed to everyone, its owner included, so that the test holds for any user that runs it.
     ::mkdir(dir.file("closed").c_str(), 0);
     ::chmod(dir.path().c_str(), 0755);
-    // Permissions do not bind a privileged user, so the read is tried as an unprivileged one.
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(3);
+    int result = AsUnprivilegedUser([&] {
         RDirectory reader;
         try {
             reader.SetPath(dir.file("closed").c_str());
         } catch (const IAccessError& e) {
-            ::_exit(e.text() == MessageText(5005) ? 0 : 1);
+            return e.text() == MessageText(5005) ? 0 : 1;
         }
-        ::_exit(2);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 3)
+        return 2;
+    });
+    if (result == 3)
         GTEST_SKIP() << "cannot drop privileges here";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(result, 0);
+}
+
+// A directory that can be read but not entered: its names are known, what they are is not
+// always. What can be listed is listed; a link, which cannot be followed, as a file.
+TEST_F(Directory, ADirectoryThatCannotBeEnteredListsItsNames) {
+    TempDir dir;
+    ::chmod(dir.path().c_str(), 0755);
+    ::mkdir(dir.file("readable").c_str(), 0755);
+    ::mkdir(dir.file("readable/sub").c_str(), 0755);
+    WriteFile(dir.file("readable/file"), "x");
+    ASSERT_EQ(::symlink("sub", dir.file("readable/link").c_str()), 0);
+    ::chmod(dir.file("readable").c_str(), 0644);
+    int result = AsUnprivilegedUser([&] {
+        RDirectory reader;
+        try {
+            reader.SetPath(dir.file("readable").c_str());
+        } catch (const IAccessError&) {
+            return 1;
+        }
+        return Listing(reader) == std::vector<std::string>{"d:..", "d:sub", "f:file", "f:link"} ? 0 : 2;
+    });
+    ::chmod(dir.file("readable").c_str(), 0755);
+    if (result == 3)
+        GTEST_SKIP() << "cannot drop privileges here";
+    EXPECT_EQ(result, 0) << "1: the read failed, 2: another listing";
 }
 
 TEST_F(Directory, EachReadReplacesTheLast) {
