@@ -120,7 +120,10 @@ bool FilePane::Command(ICommandEvent& event) {
         return true;
     case CMD_REFRESH: {
         IString shown = path;
-        ChangeDirectory(shown);
+        // Only a pane whose first directory could not be read ends elsewhere (on the root):
+        // its combo box follows.
+        if (ChangeDirectory(shown) && path != shown && comboBox)
+            comboBox->postEvent(WM_COMMAND, CMD_DIRECTORY, path);
         return true;
     }
     default:

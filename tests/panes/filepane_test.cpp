@@ -179,6 +179,31 @@ TEST_F(FilePaneTest, AFirstDirectoryThatCannotBeReadLeavesAnEmptyPane) {
     EXPECT_TRUE(fresh.isUpdateEnabled());
 }
 
+// Whatever a refresh ends on, the combo box shows it too.
+TEST_F(FilePaneTest, AfterARefreshTheComboBoxShowsWhatThePaneShows) {
+    DriveComboBox freshCombo(1010, nullptr, nullptr, IRectangle(), IComboBox::visible | IComboBox::dropDownType);
+    FilePane fresh(1006, nullptr, &mainWindow, &freshCombo, "Right pane");
+    ComboCommandHandler freshHandler(&freshCombo, &fresh);
+    freshHandler.handleEventsFor(&freshCombo);
+    // A first directory that cannot be read: the refresh has only the root to show.
+    freshCombo.setText(dir.file("missing").c_str());
+    EXPECT_FALSE(fresh.ChangeDirectory(dir.file("missing").c_str()));
+    fresh.sendEvent(WM_COMMAND, CMD_REFRESH, 0UL);
+    Settle();
+    EXPECT_EQ(fresh.Path(), IString("/"));
+    EXPECT_EQ(freshCombo.text(), IString("/"));
+
+    // A directory that vanished: the pane stays on it, and so does the combo box.
+    TempDir doomed;
+    freshCombo.setText(doomed.path().c_str());
+    ASSERT_TRUE(fresh.ChangeDirectory(doomed.path().c_str()));
+    ::rmdir(doomed.path().c_str());
+    fresh.sendEvent(WM_COMMAND, CMD_REFRESH, 0UL);
+    Settle();
+    EXPECT_EQ(fresh.Path(), IString(doomed.path() + "/"));
+    EXPECT_EQ(freshCombo.text(), IString(doomed.path()));
+}
+
 TEST_F(FilePaneTest, DeleteAsksWhenConfiguredAndKeepsWhatCannotGo) {
     WriteFile(dir.file("c.txt"), "c");
     pane->sendEvent(WM_COMMAND, CMD_REFRESH, 0UL);
