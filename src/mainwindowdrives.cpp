@@ -62,6 +62,10 @@ bool MainWindow::ComboClicked(IMouseClickEvent& event) {
     bool left = event.window() == &leftCombo;
     DriveComboBox& combo = left ? leftCombo : rightCombo;
     FilePane& pane = left ? leftPane : rightPane;
+    // The click has been handled by the combo box already: the list is shown after a click that
+    // found it closed. So a list closed without a click (Esc, Enter, a click elsewhere) or
+    // opened without one (Alt+Down) never leaves the count wrong.
+    comboListOpen = combo.isListShowing() ? 0 : 1;
     if (comboListOpen == 1) {
         unsigned long chosen = combo.selection();
         if (chosen != IBaseComboBox::notFound) {

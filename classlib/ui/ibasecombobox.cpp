@@ -110,11 +110,18 @@ void ComboFrame::resizeEvent(QResizeEvent* event) {
 class ComboMouseFilter : public QObject {
 public:
     explicit ComboMouseFilter(ComboWidget* combo) : QObject(combo), combo_(combo) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress && combo_->listShown) {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The list takes Enter as a shortcut, before any key press is delivered: a real key
+        // press brings the ShortcutOverride first.
+        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
+            combo_->listShown) {
             int key = static_cast<QKeyEvent*>(event)->key();
             combo_->keyChoice = key == Qt::Key_Return || key == Qt::Key_Enter;
         }
+        // Clicks in the entry field edit the text; only the button and the list open or close
+        // the list, and only their clicks reach the handlers.
+        if (watched == combo_->lineEdit())
+            return false;
         if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick) {
             if (combo_->listShown)
                 combo_->mouseChoice = true;

@@ -4,9 +4,10 @@
 // Notices to the combo box's own handlers, then its owner (WM_CONTROL, IControlEvent codes):
 // showList just before the list is shown (the list does not count as shown yet, so a size
 // change made then leaves it open); enter when Enter is pressed in the entry field or an entry
-// of the list is chosen with the keyboard. Mouse buttons released or double-clicked anywhere on
-// the combo box (entry field, button, list) reach its mouse-click handlers once the combo box
-// has handled them itself. Choosing an entry with the mouse selects it without changing the
+// of the list is chosen with the keyboard. Mouse buttons released or double-clicked on the
+// combo box's button or its list (the clicks that open or close the list; not those in the
+// entry field, which only edit it) reach its mouse-click handlers once the combo box has handled
+// them itself, so isListShowing() then tells whether the click opened the list. Choosing an entry with the mouse selects it without changing the
 // entry field: the program decides what the entry field shows.
 //
 // The window's height is that of the entry field while the list is closed; a taller window

@@ -18,14 +18,6 @@
 using namespace IEventIds;
 
 namespace {
-bool ProcessEventsUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 10000 && !done(); ++i) {
-        QCoreApplication::processEvents();
-        QThread::msleep(1);
-    }
-    return done();
-}
-
 ino_t Inode(const std::string& path) {
     struct stat st {};
     ::stat(path.c_str(), &st);

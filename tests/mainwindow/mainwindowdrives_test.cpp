@@ -5,7 +5,10 @@
 #include "pathhelpers.h"
 #include "settingsprofile.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 #include <sys/stat.h>
 
@@ -19,10 +22,6 @@ std::vector<IString> Entries(const DriveComboBox& combo) {
     return entries;
 }
 
-// A mouse button released on a combo box, as the combo box reports it to its handlers.
-void Release(DriveComboBox& combo, unsigned long eventId = WM_BUTTON1UP) {
-    combo.sendEvent(eventId, 0UL, 0UL);
-}
 } // namespace
 
 TEST_F(MainWindowTest, PanesOpenOnTheCurrentDrivesEntryAndTheListsHoldEveryDrive) {
@@ -72,34 +71,137 @@ TEST_F(MainWindowTest, TypingAPathChangesOnlyThatPane) {
     EXPECT_EQ(boxes.size(), 1u);
 }
 
-TEST_F(MainWindowTest, ChoosingAListEntryChangesThePane) {
-    Prepare();
-    MainWindow window;
-    DriveComboBox& combo = window.leftCombo;
-    // Another drive: the first entry that is not the shown directory.
-    unsigned long other = 0;
-    while (other < combo.count() && combo.itemText(other) == combo.text())
-        ++other;
-    if (other == combo.count())
-        GTEST_SKIP() << "only one drive here";
-    IString chosen = combo.itemText(other);
+namespace {
+// The combo box driven as a user drives it: mouse and keys through the window system.
+class ComboBoxUse : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        Prepare();
+        ::mkdir(dir.file("other").c_str(), 0755);
+        ::mkdir(dir.file("typed").c_str(), 0755);
+        window = std::make_unique<MainWindow>();
+        window->Show(true);
+        // An entry of the test's own: the real drives are whatever this machine has.
+        window->leftCombo.addAsLast(dir.file("other").c_str());
+        ASSERT_TRUE(ProcessEventsUntil([&] { return QtCombo()->isVisible(); }));
+    }
+    void TearDown() override {
+        window.reset();
+        MainWindowTest::TearDown();
+    }
 
-    Release(combo, WM_BUTTON2UP);
-    EXPECT_EQ(window.comboListOpen, 0u) << "the second button changes nothing";
-    Release(combo);
-    EXPECT_EQ(window.comboListOpen, 1u);
-    EXPECT_EQ(combo.itemText(combo.selection()), combo.text()) << "the opening click selects the shown entry";
-    // Opening then closing with the same entry: no change.
-    Release(combo);
-    EXPECT_EQ(window.comboListOpen, 0u);
-    EXPECT_EQ(window.leftPane.Path(), IString(dir.path() + "/"));
+    QComboBox* QtCombo() { return window->leftCombo.qtWidget()->findChild<QComboBox*>(); }
+    static void ClickAt(QWidget* widget, QPoint where) {
+        QTest::mouseClick(widget->window()->windowHandle(), Qt::LeftButton, {}, widget->mapTo(widget->window(), where));
+        Settle();
+    }
+    static void Key(int key, Qt::KeyboardModifiers modifiers = {}) {
+        QWidget* target = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                             : QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target->window()->windowHandle(), static_cast<Qt::Key>(key), modifiers);
+        Settle();
+    }
+    static void Settle() {
+        int rounds = 0;
+        ProcessEventsUntil([&] { return ++rounds > 50; });
+    }
+    void ClickButton() { ClickAt(QtCombo(), QPoint(QtCombo()->width() - 4, QtCombo()->height() / 2)); }
+    void ClickField() { ClickAt(QtCombo()->lineEdit(), QtCombo()->lineEdit()->rect().center()); }
+    void ClickEntry(int index) {
+        QAbstractItemView* list = QtCombo()->view();
+        ClickAt(list->viewport(), list->visualRect(list->model()->index(index, 0)).center());
+    }
+    bool FocusField() {
+        QtCombo()->window()->activateWindow();
+        QtCombo()->lineEdit()->setFocus();
+        // The combo box keeps the focus for its entry field.
+        return ProcessEventsUntil([&] { return QApplication::focusWidget() == QtCombo(); });
+    }
+    bool ListShown() { return window->leftCombo.isListShowing(); }
+    IString Shown() { return window->leftPane.Path(); }
+    int OtherIndex() { return static_cast<int>(window->leftCombo.count()) - 1; }
 
-    Release(combo);
-    combo.select(other);
-    Release(combo);
-    IString expected = chosen;
-    AppendBackslash(expected);
-    EXPECT_EQ(window.leftPane.Path(), expected);
-    EXPECT_EQ(combo.text(), chosen);
-    EXPECT_EQ(window.rightPane.Path(), IString(dir.path() + "/"));
+    std::unique_ptr<MainWindow> window;
+};
+} // namespace
+
+TEST_F(ComboBoxUse, ChoosingAListEntryWithTheMouseChangesThePane) {
+    IString start = Shown();
+    ClickButton();
+    ASSERT_TRUE(ListShown());
+    EXPECT_EQ(window->leftCombo.itemText(window->leftCombo.selection()), window->leftCombo.text())
+        << "the opening click selects the shown entry";
+    // Closing with the same entry: no change.
+    ClickButton();
+    EXPECT_FALSE(ListShown());
+    EXPECT_EQ(Shown(), start);
+
+    ClickButton();
+    ClickEntry(OtherIndex());
+    EXPECT_FALSE(ListShown());
+    EXPECT_EQ(Shown(), IString(dir.file("other/")));
+    EXPECT_EQ(window->leftCombo.text(), IString(dir.file("other")));
+    EXPECT_EQ(window->rightPane.Path(), start) << "the other pane stays";
+    // The second mouse button opens nothing and changes nothing.
+    QTest::mouseClick(QtCombo()->window()->windowHandle(), Qt::RightButton, {},
+                      QtCombo()->mapTo(QtCombo()->window(), QPoint(QtCombo()->width() - 4, 5)));
+    EXPECT_EQ(window->comboListOpen, 0u);
+}
+
+TEST_F(ComboBoxUse, ClicksInTheEntryFieldOnlyEditIt) {
+    ASSERT_TRUE(FocusField());
+    // The user clicks into the field, selects its text and types a path over it.
+    ClickField();
+    QtCombo()->lineEdit()->selectAll();
+    QTest::keyClicks(QtCombo()->lineEdit(), QString::fromStdString(dir.file("typed")));
+    Key(Qt::Key_Return);
+    ASSERT_EQ(Shown(), IString(dir.file("typed/")));
+    // Clicked again to edit the text: neither the pane nor the text jumps back to a list entry.
+    for (int i = 0; i < 2; ++i) {
+        ClickField();
+        EXPECT_EQ(Shown(), IString(dir.file("typed/")));
+        EXPECT_EQ(window->leftCombo.text(), IString(dir.file("typed")));
+    }
+    // One click on the button shows the list.
+    ClickButton();
+    EXPECT_TRUE(ListShown());
+}
+
+TEST_F(ComboBoxUse, AListClosedWithoutAChoiceLeavesNothingCountedOpen) {
+    IString start = Shown();
+    struct Case {
+        const char* name;
+        bool byEscape;
+    } cases[] = {{"escape", true}, {"click outside", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClickButton();
+        ASSERT_TRUE(ListShown());
+        if (c.byEscape) {
+            Key(Qt::Key_Escape);
+        } else {
+            QWidget* pane = window->leftPane.qtWidget();
+            ClickAt(pane, QPoint(pane->width() / 2, pane->height() - 3));
+        }
+        ASSERT_FALSE(ListShown());
+        // The next click opens the list again and changes nothing.
+        ClickButton();
+        EXPECT_TRUE(ListShown());
+        EXPECT_EQ(Shown(), start);
+        Key(Qt::Key_Escape);
+    }
+}
+
+TEST_F(ComboBoxUse, ChoosingAListEntryWithTheKeyboardChangesThePane) {
+    ASSERT_TRUE(FocusField());
+    Key(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(ListShown());
+    for (int i = QtCombo()->view()->currentIndex().row(); i < OtherIndex(); ++i)
+        Key(Qt::Key_Down);
+    Key(Qt::Key_Return);
+    EXPECT_FALSE(ListShown());
+    EXPECT_EQ(Shown(), IString(dir.file("other/")));
+    EXPECT_EQ(window->leftCombo.text(), IString(dir.file("other")));
 }

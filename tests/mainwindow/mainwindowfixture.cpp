@@ -5,6 +5,17 @@
 #include "idynamiclinklibrary.h"
 #include "settingsprofile.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
+bool ProcessEventsUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 10000 && !done(); ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    return done();
+}
+
 IApplication& MainWindowTest::App() {
     static IApplication* app = new IApplication();
     return *app;

@@ -6,6 +6,7 @@
 #include "imessagebox.h"
 #include "tempdir.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -13,6 +14,9 @@
 #include <vector>
 
 class IApplication;
+
+// Processes events until done() is true or about ten seconds have passed; returns done().
+bool ProcessEventsUntil(const std::function<bool()>& done);
 
 class MainWindowTest : public ::testing::Test {
 protected:
