@@ -54,14 +54,15 @@ int ProcessFiles::CheckEncoded(const IString& path, IString& name) {
     unsigned n = 0;
     std::uint32_t recorded[runLength] = {};
     bool beginSeen = false;
+    IString beginWord;
     char line[lineBuffer];
     do {
         line[0] = '\0';
         input.getline(line, lineBuffer - 1); // at most 510 characters; a longer line comes in pieces
         if (std::strncmp(line, "begin ", 6) == 0) {
             beginSeen = true;
-            IString word;
-            name = ScanBeginLine(line, word) ? SafeOutputName(word) : IString();
+            beginWord = IString();
+            name = ScanBeginLine(line, beginWord) ? SafeOutputName(beginWord) : IString();
         } else if (line[0] == 'M') {
             // The third and fourth full lines must each lie two lines after the first and second.
             if ((n == 2 && recorded[0] != i - 2) || (n == 3 && recorded[1] != i - 2))
@@ -80,5 +81,9 @@ int ProcessFiles::CheckEncoded(const IString& path, IString& name) {
             return notEncoded;
     if (!beginSeen)
         return encodedContinuation;
-    return name.isEmpty() ? notEncoded : encodedWithBegin;
+    if (name.isEmpty()) {
+        name = beginWord;
+        return encodedRefusedName;
+    }
+    return encodedWithBegin;
 }

@@ -33,18 +33,21 @@ public:
 
     // 1 = leave the continuation part out, 2 = cancel the action (message 5007).
     int AskContinuation(const IString& path);
+    // A begin part whose name cannot serve as a file name: says why it is not decoded.
+    // 1 = leave it out, 2 = cancel the action (message 5200).
+    int AskRefusedName(const IString& path, const IString& name);
     // 1 = go on, 2 = cancel the action (message 3009).
     int AskFileOrder();
     // 0 = overwrite, 1 = use newPath, 2 = skip this output, 3 = cancel the action.
     int AskExistingOutput(const IString& outputPath, IString& newPath);
 
-    enum CheckResult { encodedWithBegin = 0, encodedContinuation = 1, notEncoded = 2 };
+    enum CheckResult { encodedWithBegin = 0, encodedContinuation = 1, notEncoded = 2, encodedRefusedName = 3 };
 
     // Reads at most the first 512 lines (pieces of up to 510 characters) of the file in text
     // mode. 0: eight consecutive full lines and a begin line; 1: the lines without a begin line
     // (a later part); 2: anything else, a file that cannot be read included. For 0, name receives
-    // the begin line's name as a plain file name; a name that cannot serve as one (empty, ".",
-    // "..", longer than a file name may be) makes the file count as not encoded text (2).
+    // the begin line's name as a plain file name. 3: as 0, but the name cannot serve as a file
+    // name (empty, ".", "..", longer than a file name may be); name receives it as the line has it.
     static int CheckEncoded(const IString& path, IString& name);
     // The begin line's name as a file name in the target directory: every directory part (up to
     // a '/' or a backslash) dropped; empty when nothing usable is left.
@@ -56,6 +59,8 @@ private:
     // Pass 2; false when the user cancelled.
     bool StartDecodeJobs(ISetCanvas* progressCanvas, IWindow* container, std::set<UUDecode*>& decodeSet);
     void Cancel(const std::set<UUDecode*>& decodeSet);
+    // Shows text with OK and Cancel; 1 = leave the file out, 2 = cancel the action.
+    int AskSkipOrCancel(const IString& text);
 
     std::map<IString, DecodeEntry> aDecodeEntrySet;
     std::set<IString> aUUEncodeFileSet;

@@ -16,6 +16,7 @@
 namespace {
 constexpr unsigned long messageContinuation = 5007;
 constexpr unsigned long messageFileOrder = 3009;
+constexpr unsigned long messageRefusedName = 5200;
 constexpr unsigned long helpMultiPart = 340;
 
 bool Exists(const IString& path) {
@@ -53,6 +54,13 @@ bool ProcessFiles::Classify(const std::set<IString>& droppedFiles, const IString
                                         DecodeEntry(currentBeginOutput, new PartSet{path}));
             break;
         }
+        case encodedRefusedName:
+            // Not decoded, so its continuation parts have no begin part: they must never join
+            // the output of a begin part before it.
+            currentBeginOutput = IString();
+            if (AskRefusedName(path, name) == 2)
+                return false;
+            break;
         case encodedContinuation: {
             auto entry = aDecodeEntrySet.find(currentBeginOutput);
             if (entry != aDecodeEntrySet.end())
@@ -125,9 +133,17 @@ void ProcessFiles::Cancel(const std::set<UUDecode*>& decodeSet) {
 
 int ProcessFiles::AskContinuation(const IString& path) {
     const IString name = path.subString(path.lastIndexOf('/'));
+    return AskSkipOrCancel(MessageText(messageContinuation, {name}));
+}
+
+int ProcessFiles::AskRefusedName(const IString& path, const IString& name) {
+    return AskSkipOrCancel(MessageText(messageRefusedName, {FileNameOf(path), name}));
+}
+
+int ProcessFiles::AskSkipOrCancel(const IString& text) {
     IMessageBox box(mainWindow->HostWindow());
     IMessageBox::Response answer =
-        box.show(MessageText(messageContinuation, {name}),
+        box.show(text,
                  IMessageBox::okCancelButton | IMessageBox::defButton1 | IMessageBox::warningIcon |
                      IMessageBox::applicationModal,
                  helpMultiPart);

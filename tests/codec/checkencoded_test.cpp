@@ -53,8 +53,8 @@ TEST(CheckEncoded, Recognition) {
     EXPECT_EQ(ProcessFiles::CheckEncoded(dir.path().c_str(), name), 2) << "a directory";
 }
 
-// A begin line's name becomes a plain file name in the target directory, or the file is not
-// taken for encoded text at all.
+// A begin line's name becomes a plain file name in the target directory, or the file is told
+// apart as a begin part whose name is refused (with the name as the line has it).
 TEST(CheckEncoded, NamesFromBeginLines) {
     TempDir dir;
     struct Case {
@@ -70,22 +70,20 @@ TEST(CheckEncoded, NamesFromBeginLines) {
         {"begin 644 a\\b", 0, "b"},
         {"begin 644 ..\\..\\x", 0, "x"},
         {"begin 644 " + std::string(255, 'n'), 0, std::string(255, 'n')},
-        {"begin 644 ..", 2, ""},
-        {"begin 644 .", 2, ""},
-        {"begin 644 a/..", 2, ""},
-        {"begin 644 dir/", 2, ""},
-        {"begin 644 ", 2, ""},
-        {"begin 644", 2, ""},
-        {"begin x.txt", 2, ""},
-        {"begin 644 " + std::string(300, 'n'), 2, ""},
+        {"begin 644 ..", 3, ".."},
+        {"begin 644 .", 3, "."},
+        {"begin 644 a/..", 3, "a/.."},
+        {"begin 644 dir/", 3, "dir/"},
+        {"begin 644 ", 3, ""},
+        {"begin 644", 3, ""},
+        {"begin x.txt", 3, ""},
+        {"begin 644 " + std::string(300, 'n'), 3, std::string(300, 'n')},
         {"begin 7777777777777777777777777777777777 huge.mode", 0, "huge.mode"},
     };
     for (const Case& c : cases) {
         WriteFile(dir.file("f"), c.line + "\r\n" + Lines({{8, full}}));
         IString name = "before";
         EXPECT_EQ(ProcessFiles::CheckEncoded(dir.file("f").c_str(), name), c.result) << c.line;
-        if (c.result == 0) {
-            EXPECT_EQ(name.str(), c.name) << c.line;
-        }
+        EXPECT_EQ(name.str(), c.name) << c.line;
     }
 }

@@ -4,6 +4,7 @@
 #include "messagetext.h"
 
 #include <algorithm>
+#include <map>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -115,11 +116,76 @@ TEST_F(JobFailureTest, BeginLinesThatNamePathsStayInTheTargetDirectory) {
         WriteFile(in + "x.uue", std::string("begin 644 ") + c.beginName + "\r\n" + Lines(10) + "`\r\nend\r\n");
         Process({"x.uue"});
         if (*c.written)
-            EXPECT_TRUE(FileExists(out + c.written)) << c.beginName;
+            EXPECT_TRUE(::unlink((out + c.written).c_str()) == 0) << c.beginName;
         else
-            EXPECT_TRUE(FileExists(out + "x.000")) << c.beginName;
+            EXPECT_TRUE(Listing(out).empty()) << c.beginName << ": refused, neither decoded nor encoded";
         WriteFile(in + "x.uue", "");
     }
     EXPECT_FALSE(FileExists(dir.path() + "/escape.bin"));
+    EXPECT_EQ(answerer.BoxTexts(), std::vector<IString>{MessageText(5200, {"x.uue", ".."})});
+}
+
+// A set whose begin line names no usable file: its continuation parts never join the output of
+// the begin part before it in name order. They are parts without a first part now (5007).
+TEST_F(JobFailureTest, PartsOfARefusedBeginPartJoinNoOtherOutput) {
+    theSettings->SetMultiPartOutput(1);
+    theSettings->SetMaxPartSize(4);
+    theSettings->SetConfirmFileOrder(0);
+    std::string aData(2000, '\0'), bData(11000, '\0');
+    for (std::size_t i = 0; i < aData.size(); ++i)
+        aData[i] = static_cast<char>(i * 7 + 3);
+    for (std::size_t i = 0; i < bData.size(); ++i)
+        bData[i] = static_cast<char>(i * 13 + 1);
+    ASSERT_EQ(EncodedParts("a.bin", aData), std::vector<std::string>{"a.000"});
+    const std::vector<std::string> bParts = EncodedParts("b.bin", bData);
+    ASSERT_GE(bParts.size(), 3u);
+    IString name;
+    for (std::size_t i = 1; i < bParts.size(); ++i)
+        ASSERT_EQ(ProcessFiles::CheckEncoded((in + bParts[i]).c_str(), name), ProcessFiles::encodedContinuation);
+    std::string first = ReadFile(in + "b.000");
+    const std::size_t begin = first.find("begin 644 b.bin");
+    ASSERT_NE(begin, std::string::npos);
+    first.replace(begin, 15, "begin 644 ..");
+    WriteFile(in + "b.000", first);
+    std::vector<std::string> all{"a.000"};
+    all.insert(all.end(), bParts.begin(), bParts.end());
+    const std::vector<std::string> inputs = all;
+    std::map<std::string, std::string> before;
+    for (const std::string& f : all)
+        before[f] = ReadFile(in + f);
+
+    std::vector<IString> allAsked{MessageText(5200, {"b.000", ".."})};
+    for (std::size_t i = 1; i < bParts.size(); ++i)
+        allAsked.push_back(MessageText(5007, {("/" + bParts[i]).c_str()}));
+    const struct {
+        const char* name;
+        std::vector<IMessageBox::Response> answers; // OK where none is given
+        std::size_t asked;                          // how many of allAsked come
+        bool aDecoded;
+    } cases[] = {
+        {"skip them all", {}, allAsked.size(), true},
+        {"cancel at the refused name", {IMessageBox::cancel}, 1, false},
+        {"cancel at a later part", {IMessageBox::ok, IMessageBox::cancel}, 2, false},
+    };
+    for (const auto& c : cases) {
+        Answerer local;
+        for (IMessageBox::Response answer : c.answers)
+            local.QueueBox(answer);
+        Process(all);
+        EXPECT_EQ(local.BoxTexts(), std::vector<IString>(allAsked.begin(), allAsked.begin() + c.asked)) << c.name;
+        if (c.aDecoded) {
+            EXPECT_EQ(Listing(out), std::vector<std::string>{"a.bin"}) << c.name;
+            EXPECT_TRUE(ReadFile(out + "a.bin") == aData) << c.name;
+        } else {
+            EXPECT_TRUE(Listing(out).empty()) << c.name;
+        }
+        // Only a whole decode deletes its own part; every part of the refused set is kept as it was.
+        for (const std::string& f : inputs)
+            if (f != "a.000" || !c.aDecoded)
+                EXPECT_TRUE(ReadFile(in + f) == before[f]) << c.name << ": " << f;
+        EXPECT_EQ(FileExists(in + "a.000"), !c.aDecoded) << c.name;
+        WriteFile(in + "a.000", before["a.000"]);
+        ::unlink((out + "a.bin").c_str());
+    }
 }
 } // namespace
