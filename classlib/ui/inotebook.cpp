@@ -92,8 +92,9 @@ INotebook& INotebook::addLastPage(const PageSettings& settings, IWindow* page) {
         if (!book || !widget)
             return;
         book->settings.push_back(settings);
+        // The tab widget shows the page when it comes on top; a page shown behind another would
+        // keep its mnemonics live while unseen.
         book->tabs->addTab(widget, toQt(settings.tabText()));
-        widget->show();
         book->ShowStatus(book->tabs->currentIndex());
     });
     return *this;

@@ -2,9 +2,10 @@
 // A notebook: pages shown one at a time, each chosen by its tab, with a status line below the
 // page that shows the top page's status text (for pages added with statusTextOn).
 //
-// Pages are windows made with the notebook as parent; they are shown once added with
-// addLastPage. Any other child window of the notebook stays hidden. Major tabs are placed above
-// the pages; spiral binding, minor tabs and tab-text alignment have no counterpart here.
+// Pages are windows made with the notebook as parent and added with addLastPage; only the page
+// on top is shown, so only its controls take keys. Any other child window of the notebook stays
+// hidden. Major tabs are placed above the pages; spiral binding, minor tabs and tab-text
+// alignment have no counterpart here.
 
 #include "isize.h"
 #include "iwindow.h"

@@ -18,6 +18,7 @@ EncodeOutputDialog::EncodeOutputDialog(IWindow* owner, const IString& outputDire
       numberingButton(32938, this), okButton(1, this), outputDirectory(outputDirectory) {
     if (IHelpWindow* help = IHelpWindow::helpWindow(owner))
         help->setAssociatedWindow(this);
+    ChildFrameHelpHandler::handleEventsFor(static_cast<IFrameWindow*>(this));
     ICommandHandler::handleEventsFor(this);
     IEditHandler::handleEventsFor(&nameField);
     promptText.setText(FillPlaceholders(promptText.text(), {FileNameOf(inputPath)}));

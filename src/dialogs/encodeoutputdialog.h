@@ -6,6 +6,7 @@
 // construct, showModally(), then read OutputName() and AutoNumberParts() after result 1. Any
 // thread.
 
+#include "childhelp.h"
 #include "icommandhandler.h"
 #include "iedithandler.h"
 #include "ientryfield.h"
@@ -15,7 +16,10 @@
 #include "istatictext.h"
 #include "istring.h"
 
-class EncodeOutputDialog : public IFrameWindow, public IEditHandler, public ICommandHandler {
+class EncodeOutputDialog : public IFrameWindow,
+                           public IEditHandler,
+                           public ICommandHandler,
+                           public ChildFrameHelpHandler {
 public:
     // outputDirectory ends with '/'. IAccessError when the template or a control is missing.
     EncodeOutputDialog(IWindow* owner, const IString& outputDirectory, const IString& inputPath);

@@ -18,7 +18,8 @@ ExistingFileDialog::ExistingFileDialog(IWindow* owner, const IString& existingPa
       skipButton(skipId, this), cancelButton(2, this) {
     if (IHelpWindow* help = IHelpWindow::helpWindow(owner))
         help->setAssociatedWindow(this);
-    handleEventsFor(this);
+    ChildFrameHelpHandler::handleEventsFor(static_cast<IFrameWindow*>(this));
+    ICommandHandler::handleEventsFor(this);
     existingDirectory = existingPath.subString(1, existingPath.lastIndexOf('/'));
     messageText.setText(FillPlaceholders(messageText.text(), {FileNameOf(existingPath)}));
     secondText.setText(FillPlaceholders(secondText.text(), {FileNameOf(processedPath)}));
@@ -27,7 +28,7 @@ ExistingFileDialog::ExistingFileDialog(IWindow* owner, const IString& existingPa
 }
 
 ExistingFileDialog::~ExistingFileDialog() {
-    stopHandlingEventsFor(this);
+    ICommandHandler::stopHandlingEventsFor(this);
 }
 
 bool ExistingFileDialog::command(ICommandEvent& event) {

@@ -4,6 +4,7 @@
 // (334) or cancel everything (2). Built from dialog template 330; one object answers one
 // question: construct, showModally(), then read NewName() after result 1. Any thread.
 
+#include "childhelp.h"
 #include "icommandhandler.h"
 #include "ientryfield.h"
 #include "iframewindow.h"
@@ -11,7 +12,7 @@
 #include "istatictext.h"
 #include "istring.h"
 
-class ExistingFileDialog : public IFrameWindow, public ICommandHandler {
+class ExistingFileDialog : public IFrameWindow, public ICommandHandler, public ChildFrameHelpHandler {
 public:
     // existingPath names the existing file, processedPath the file being processed.
     // IAccessError when the template or one of its controls is missing.

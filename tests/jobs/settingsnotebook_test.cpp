@@ -12,6 +12,9 @@
 #include "settingsnotebook.h"
 #include "settingsprofile.h"
 
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -319,5 +322,46 @@ TEST_F(SettingsNotebookTest, BrowseButtonsPutTheChosenDirectoryIntoTheirField) {
         EXPECT_EQ(seen.owner, page) << c.name;
     }
     IFileDialog::setTestAnswerer({});
+}
+// Through the window system, in the real modal loop: on the notebook's first showing the keys of
+// the pages behind the one on top change nothing, while the top page's own keys work.
+TEST_F(SettingsNotebookTest, OnlyThePageOnTopTakesKeys) {
+    IFrameWindow::setTestAnswerer({});
+    SettingsNotebook notebook(nullptr);
+    theSettings->SetAutoOutputFileName(0);
+    theSettings->SetMultiPartOutput(0);
+    theSettings->SetConfirmExit(1);
+    theSettings->SetDeleteDecodeSource(0);
+    theSettings->SetConfirmFileDelete(1);
+    QWidget* rightField = Control(notebook, directoriesPage, 123)->qtWidget();
+    bool rightFieldFocused = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* window = notebook.qtWidget();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }));
+        auto focus = [&] { return QApplication::focusWidget() ? QApplication::focusWidget() : window; };
+        // Keys of the pages behind: Encode (Alt+U automatic names, Alt+S multi-part),
+        // Confirmations (Alt+A always ask, Alt+N never ask, Alt+F ask before deleting),
+        // Decode (Alt+D delete the encoded files). A button's key takes the focus at once and
+        // clicks it a moment later.
+        for (Qt::Key key : {Qt::Key_U, Qt::Key_S, Qt::Key_A, Qt::Key_N, Qt::Key_F, Qt::Key_D}) {
+            QWidget* before = QApplication::focusWidget();
+            QTest::keyClick(focus(), key, Qt::AltModifier);
+            EXPECT_EQ(QApplication::focusWidget(), before)
+                << "Alt+" << char(key) << " went to "
+                << QApplication::focusWidget()->property("text").toString().toStdString();
+        }
+        QTest::qWait(300);
+        // The Directories page's own key: Alt+R goes to the right pane's field.
+        QTest::keyClick(focus(), Qt::Key_R, Qt::AltModifier);
+        rightFieldFocused = QApplication::focusWidget() == rightField;
+        QTest::mouseClick(notebook.windowWithId(okId)->qtWidget(), Qt::LeftButton);
+    });
+    EXPECT_EQ(notebook.showModally(), 1UL);
+    EXPECT_TRUE(rightFieldFocused);
+    EXPECT_EQ(theSettings->AutoOutputFileName(), 0u);
+    EXPECT_EQ(theSettings->MultiPartOutput(), 0);
+    EXPECT_EQ(theSettings->ConfirmExit(), 1u);
+    EXPECT_EQ(theSettings->DeleteDecodeSource(), 0);
+    EXPECT_EQ(theSettings->ConfirmFileDelete(), 1);
 }
 } // namespace

@@ -1,10 +1,17 @@
 #include "accelforward.h"
 #include "childhelp.h"
+#include "encodeoutputdialog.h"
+#include "existingfiledialog.h"
 #include "iexception.h"
 #include "iframewindow.h"
 #include "istatictext.h"
 #include "mainwindow.h"
 #include "mainwindowfixture.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+#include <memory>
 
 using namespace IEventIds;
 
@@ -68,7 +75,33 @@ TEST_F(MainWindowTest, ChildFrameHelpHandlerAttachesToFramesOnly) {
             EXPECT_EQ(failure.locationAtIndex(0).fileName, IString("utility/childhelp")) << test.name;
         }
     }
-    EXPECT_EQ(IString(cases[2].exceptionName), IString("IInvalidParameter"));
+}
+
+// Both job dialogs point the help window at themselves while they are the active window, and
+// give it back when the user turns to the main window.
+TEST_F(MainWindowTest, JobDialogsPointTheHelpWindowAtThemselvesWhileActive) {
+    Prepare("english");
+    MainWindow window;
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<IFrameWindow>()> make;
+    } dialogs[] = {
+        {"existing file", [&] { return std::make_unique<ExistingFileDialog>(&window, "/out/a.uue", "/in/a"); }},
+        {"encode output", [&] { return std::make_unique<EncodeOutputDialog>(&window, "/out/", "/in/a"); }},
+    };
+    for (const auto& entry : dialogs) {
+        std::unique_ptr<IFrameWindow> dialog = entry.make();
+        QWidget* dialogWidget = dialog->qtWidget();
+        dialogWidget->show();
+        dialogWidget->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialogWidget; }))
+            << entry.name;
+        EXPECT_EQ(window.helpWindow.activeWindow(), dialog.get()) << entry.name;
+        window.qtWidget()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window.qtWidget(); }))
+            << entry.name;
+        EXPECT_EQ(window.helpWindow.activeWindow(), nullptr) << entry.name;
+    }
 }
 
 namespace {

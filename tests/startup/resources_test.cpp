@@ -1,6 +1,9 @@
 #include "idynamiclinklibrary.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
+#include <map>
+#include <set>
 #include <string>
 
 namespace {
@@ -38,6 +41,98 @@ TEST(LanguageLibraries, TablesAreSortedAndGermanIsGerman) {
         for (std::size_t i = 1; i < table.stringCount; ++i)
             EXPECT_LT(table.strings[i - 1].id, table.strings[i].id) << language;
     }
+    // Every text of the English library has its own German text; only names and words that are
+    // the same in both languages may match.
+    const std::set<std::string> sameInBoth = {"Ostrel", "OK", "~OK"};
     IDynamicLinkLibrary english("english"), german("german");
-    EXPECT_STRNE(english.findString(3008), german.findString(3008));
+    const res::Table& en = english.table();
+    const res::Table& de = german.table();
+    auto expectGerman = [&](const char* what, const char* englishText, const char* germanText) {
+        std::string englishString = englishText ? englishText : "";
+        if (englishString.empty())
+            return;
+        ASSERT_NE(germanText, nullptr) << what << " \"" << englishString << "\" has no German text";
+        if (!sameInBoth.contains(englishString)) {
+            EXPECT_NE(englishString, germanText) << what << " is English in the German library";
+        }
+    };
+    for (std::size_t i = 0; i < en.stringCount; ++i)
+        expectGerman("string", en.strings[i].text, german.findString(en.strings[i].id));
+    ASSERT_EQ(en.dialogCount, de.dialogCount);
+    for (std::size_t i = 0; i < en.dialogCount; ++i)
+        expectGerman("dialog title", en.dialogs[i].title, de.dialogs[i].title);
+    ASSERT_EQ(en.controlCount, de.controlCount);
+    for (std::size_t i = 0; i < en.controlCount; ++i) {
+        EXPECT_EQ(en.controls[i].id, de.controls[i].id);
+        if (en.controls[i].kind != res::pushButton || en.controls[i].id > 2)
+            expectGerman("control", en.controls[i].text, de.controls[i].text);
+    }
+    ASSERT_EQ(en.menuItemCount, de.menuItemCount);
+    for (std::size_t i = 0; i < en.menuItemCount; ++i) {
+        expectGerman("menu item", en.menuItems[i].text, de.menuItems[i].text);
+        // Key names as a German keyboard labels them.
+        std::string germanText = de.menuItems[i].text ? de.menuItems[i].text : "";
+        for (const char* englishKey : {"\tCtrl+", "\tDel", "+Del"})
+            EXPECT_EQ(germanText.find(englishKey), std::string::npos) << germanText;
+    }
+}
+
+namespace {
+// The mnemonic of a text ("~" before it), lower-cased (ASCII and Latin-1 capitals); empty for none.
+std::string Mnemonic(const char* text) {
+    std::string s = text ? text : "";
+    std::size_t at = s.find('~');
+    if (at == std::string::npos || at + 1 >= s.size())
+        return std::string();
+    unsigned char first = static_cast<unsigned char>(s[at + 1]);
+    if (first < 0x80)
+        return std::string(1, static_cast<char>(std::tolower(first)));
+    std::string letter = s.substr(at + 1, 2);
+    // U+00C0..U+00DE (but U+00D7) are capitals whose small letter is 0x20 higher.
+    unsigned char second = static_cast<unsigned char>(letter[1]);
+    if (first == 0xC3 && second >= 0x80 && second <= 0x9E && second != 0x97)
+        letter[1] = static_cast<char>(second + 0x20);
+    return letter;
+}
+} // namespace
+
+// Within one dialog, notebook page or menu, every mnemonic leads to one control or item only,
+// and every field that takes typing can be reached from the keyboard through its label.
+TEST(LanguageLibraries, MnemonicsAreUniqueInEveryDialogAndMenu) {
+    for (const char* language : {"english", "german"}) {
+        IDynamicLinkLibrary library(language);
+        const res::Table& table = library.table();
+        std::map<unsigned long, std::map<std::string, std::string>> dialogs, menus;
+        std::map<unsigned long, int> focusTakers;
+        auto claim = [&](auto& owners, unsigned long owner, const char* text) {
+            std::string letter = Mnemonic(text);
+            if (letter.empty())
+                return;
+            auto [previous, fresh] = owners[owner].emplace(letter, text);
+            EXPECT_TRUE(fresh) << language << " " << owner << ": \"" << previous->second << "\" and \""
+                               << text << "\" share Alt+" << letter;
+        };
+        for (std::size_t i = 0; i < table.controlCount; ++i) {
+            const res::Control& control = table.controls[i];
+            claim(dialogs, control.dialogId, control.text);
+            // A field is reached through its label's key, unless it is the first control of its
+            // dialog that takes the focus: the dialog opens with the focus in it.
+            bool typed = control.kind == res::entryField || control.kind == res::comboBox;
+            if (typed && focusTakers[control.dialogId] > 0) {
+                const res::Control& label = table.controls[i - 1];
+                EXPECT_TRUE(label.dialogId == control.dialogId && label.kind == res::staticText &&
+                            !Mnemonic(label.text).empty())
+                    << language << " " << control.dialogId << ": field " << control.id << " has no label key";
+            }
+            if (control.kind != res::staticText && control.kind != res::groupBox)
+                ++focusTakers[control.dialogId];
+            // The part-size field that the program puts beside this label.
+            if (control.id == 32927) {
+                EXPECT_FALSE(Mnemonic(control.text).empty()) << language << ": the part size has no key";
+            }
+        }
+        for (std::size_t i = 0; i < table.menuItemCount; ++i)
+            claim(menus, table.menuItems[i].menuId, table.menuItems[i].text);
+        EXPECT_EQ(dialogs.size(), 7u) << language << ": every dialog and page with keys is checked";
+    }
 }
