@@ -130,15 +130,20 @@ TEST_F(MainWindowJobsTest, ExitQuestion) {
         IMessageBox::Response answer;
         bool allowed;
         int stop;
-        const char* text; // the question, or nullptr when none is asked
+        const char* text;  // the question, or nullptr when none is asked
+        unsigned long icon; // of the question
     };
     const Case cases[] = {
-        {"mode 2 closes at once", 2, 3, IMessageBox::no, true, 1, nullptr},
-        {"mode 0 asks, yes", 0, 0, IMessageBox::yes, true, 1, "Do you really want to exit Ostrel?"},
-        {"mode 0 asks, no", 0, 0, IMessageBox::no, false, 0, "Do you really want to exit Ostrel?"},
-        {"decode jobs counted, no", 0, 3, IMessageBox::no, false, 0, "Decode jobs still running: 3."},
-        {"decode jobs counted, yes", 1, 2, IMessageBox::yes, true, 1, "Decode jobs still running: 2."},
-        {"mode 1 without decode jobs", 1, 0, IMessageBox::no, true, 0, nullptr},
+        {"mode 2 closes at once", 2, 3, IMessageBox::no, true, 1, nullptr, 0},
+        {"mode 0 asks, yes", 0, 0, IMessageBox::yes, true, 1, "Do you really want to exit Ostrel?",
+         IMessageBox::queryIcon},
+        {"mode 0 asks, no", 0, 0, IMessageBox::no, false, 0, "Do you really want to exit Ostrel?",
+         IMessageBox::queryIcon},
+        {"decode jobs counted, no", 0, 3, IMessageBox::no, false, 0, "Decode jobs still running: 3.",
+         IMessageBox::warningIcon},
+        {"decode jobs counted, yes", 1, 2, IMessageBox::yes, true, 1, "Decode jobs still running: 2.",
+         IMessageBox::warningIcon},
+        {"mode 1 without decode jobs", 1, 0, IMessageBox::no, true, 0, nullptr, 0},
     };
     // Stand-ins in the collection: the question only counts them.
     for (const Case& c : cases) {
@@ -148,14 +153,21 @@ TEST_F(MainWindowJobsTest, ExitQuestion) {
         theSettings->SetConfirmExit(static_cast<unsigned char>(c.confirmExit));
         for (int i = 0; i < c.decodeJobs; ++i)
             window->aUUDecodeSet.insert(reinterpret_cast<UUDecode*>(std::uintptr_t(16 * (i + 1))));
-        const bool consumed = window->sendEvent(IEventIds::WM_SYSCOMMAND, IEventIds::SC_CLOSE, 0ul).asUnsignedLong();
+        window->sendEvent(IEventIds::WM_SYSCOMMAND, IEventIds::SC_CLOSE, 0ul);
         window->aUUDecodeSet.clear();
-        EXPECT_EQ(window->isVisible(), !c.allowed) << c.name << (consumed ? "" : "");
+        EXPECT_EQ(window->isVisible(), !c.allowed) << c.name;
         EXPECT_EQ(stopRequested, c.stop) << c.name;
         ASSERT_EQ(local.Boxes().size(), c.text ? 1u : 0u) << c.name;
         if (c.text) {
-            EXPECT_EQ(local.Boxes()[0].text.indexOf(c.text), 1u) << c.name;
-            EXPECT_EQ(local.Boxes()[0].owner, window.get()) << c.name;
+            const IMessageBox::Record box = local.Boxes()[0];
+            EXPECT_EQ(box.text.indexOf(c.text), 1u) << c.name;
+            EXPECT_EQ(box.owner, window.get()) << c.name;
+            // Yes and No, Yes the default; no help.
+            EXPECT_EQ(box.style & IMessageBox::buttonMask, unsigned(IMessageBox::yesNoButton)) << c.name;
+            EXPECT_EQ(box.style & IMessageBox::defButtonMask, unsigned(IMessageBox::defButton1)) << c.name;
+            EXPECT_EQ(box.style & IMessageBox::iconMask, c.icon) << c.name;
+            EXPECT_EQ(box.style & (IMessageBox::systemModal | IMessageBox::helpButton), 0u) << c.name;
+            EXPECT_EQ(box.helpId, 0u) << c.name;
         }
         window->show();
         JobThreads::CancelLeave();
