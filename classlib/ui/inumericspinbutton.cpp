@@ -5,6 +5,8 @@
 
 #include <QAbstractSpinBox>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <algorithm>
 
 namespace {
@@ -38,9 +40,21 @@ public:
         SetValue(static_cast<unsigned long>(std::clamp<long long>(next, lower, std::max(lower, upper))));
     }
     QValidator::State validate(QString& input, int&) const override {
-        bool digits = std::all_of(input.begin(), input.end(), [](QChar c) { return c.isDigit(); });
+        // ASCII digits only: the value is read from them, and other scripts' digits would read as 0.
+        bool digits = std::all_of(input.begin(), input.end(),
+                                  [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
         return digits ? QValidator::Acceptable : QValidator::Invalid;
     }
+    // Room for the largest value, as QSpinBox measures its own.
+    QSize minimumSizeHint() const override {
+        ensurePolished();
+        QStyleOptionSpinBox option;
+        initStyleOption(&option);
+        QSize text(fontMetrics().horizontalAdvance(QString::number(largestValue)) + 2,
+                   lineEdit()->minimumSizeHint().height());
+        return style()->sizeFromContents(QStyle::CT_SpinBox, &option, text, this);
+    }
+    QSize sizeHint() const override { return QAbstractSpinBox::sizeHint().expandedTo(minimumSizeHint()); }
 
 protected:
     StepEnabled stepEnabled() const override {
@@ -67,6 +81,7 @@ INumericSpinButton::INumericSpinButton(unsigned long id, IWindow* parent, IWindo
         spin->setAlignment(left && right ? Qt::AlignHCenter : right ? Qt::AlignRight : Qt::AlignLeft);
         spin->Field()->setText(QStringLiteral("0"));
         initialize(spin, id, parent, owner);
+        spin->setMinimumWidth(spin->minimumSizeHint().width());
         if (rect.width() > 0 || rect.height() > 0)
             moveSizeTo(rect);
         spin->setVisible(style & visible);

@@ -2,7 +2,8 @@
 // A numeric spin button the program makes: a field that holds a number and arrows that step it
 // through a range. The value is the number written in the field: setValue writes it there in
 // decimal, value reads the field's leading digits (0 when there are none). Typing is limited to
-// digits, but neither typing nor setValue is limited to the range; only the arrows keep to it.
+// ASCII digits, but neither typing nor setValue is limited to the range; only the arrows keep to
+// it. The button is never narrower than its largest value, 4294967295, needs.
 
 #include "iwindow.h"
 

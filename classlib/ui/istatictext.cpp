@@ -38,6 +38,14 @@ IWindow& IStaticText::setText(const IString& text) {
     return *this;
 }
 
+IStaticText& IStaticText::setMnemonicControl(IWindow* control) {
+    UiThread::run([&] {
+        if (QLabel* label = LabelOf(this))
+            label->setBuddy(control ? control->qtWidget() : nullptr);
+    });
+    return *this;
+}
+
 IStaticText& IStaticText::setAlignment(Alignment alignment) {
     static const Qt::Alignment vertical[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
     static const Qt::Alignment horizontal[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};

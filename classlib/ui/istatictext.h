@@ -29,4 +29,8 @@ public:
     IString text() const override;
     IWindow& setText(const IString& text) override;
     IStaticText& setAlignment(Alignment alignment);
+    // The control that the label's mnemonic ("~" in its text) moves the focus to. A template's
+    // label leads to the control that follows it in the template; a control the program adds
+    // beside a label is tied to it here.
+    IStaticText& setMnemonicControl(IWindow* control);
 };

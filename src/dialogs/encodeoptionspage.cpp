@@ -4,6 +4,8 @@
 #include "pageframe.h"
 #include "settingsprofile.h"
 
+#include <algorithm>
+
 namespace {
 constexpr unsigned long multiPartId = 32926;
 constexpr long largestPartSize = 1000;
@@ -24,12 +26,14 @@ EncodeOptionsPage::EncodeOptionsPage(unsigned long id, IWindow* notebook)
 
 EncodeOptionsPage::~EncodeOptionsPage() = default;
 
-// Right of its label, 5 units from it, bottom edges level; a seventh of the page wide. It takes
-// the label's height: a field of 9 units would be too low for its own text here.
+// Right of its label, 5 units from it, bottom edges level; a seventh of the page wide, or as wide
+// as its largest value needs. It takes the label's height: a field of 9 units would be too low
+// for its own text here. The label's key leads to it.
 void EncodeOptionsPage::PlacePartSize() {
     IRectangle label = partSizeText.rect();
-    long width = dialogFrame.size().width() / 7;
+    long width = std::max(dialogFrame.size().width() / 7, partSizeSpin.minimumSize().width());
     partSizeSpin.moveSizeTo(IRectangle(IPoint(label.maxX() + 5, label.minY()), ISize(width, label.height())));
+    partSizeText.setMnemonicControl(&partSizeSpin);
 }
 
 void EncodeOptionsPage::EnablePartSize(bool enabled) {

@@ -13,6 +13,7 @@
 #include "settingsprofile.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -363,5 +364,39 @@ TEST_F(SettingsNotebookTest, OnlyThePageOnTopTakesKeys) {
     EXPECT_EQ(theSettings->ConfirmExit(), 1u);
     EXPECT_EQ(theSettings->DeleteDecodeSource(), 0);
     EXPECT_EQ(theSettings->ConfirmFileDelete(), 1);
+}
+
+// Typed through the window system on the Encode page: the label's key leads to the part-size
+// field, which takes ASCII digits only and shows the largest value whole.
+TEST_F(SettingsNotebookTest, PartSizeFieldTakesAsciiDigitsAndShowsTheLargestValue) {
+    IFrameWindow::setTestAnswerer({});
+    SettingsNotebook notebook(nullptr);
+    theSettings->SetMultiPartOutput(1);
+    theSettings->SetMaxPartSize(4294967295u);
+    auto* book = static_cast<INotebook*>(notebook.windowWithId(1));
+    QLineEdit* field = PartSize(notebook).qtWidget()->findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    QString shown, afterForeignDigits;
+    bool reachedByKey = false;
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == notebook.qtWidget(); }));
+        book->turnToPage(notebook.windowWithId(encodePage));
+        shown = field->text();
+        EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance(shown)) << "cut off";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
+        reachedByKey = QApplication::focusWidget() == field || QApplication::focusWidget() == field->parentWidget();
+        field->selectAll();
+        for (char16_t digit : {u'\u0665', u'\u0660'}) // Arabic-Indic 5 and 0
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(QChar(digit)), Qt::NoModifier);
+        afterForeignDigits = field->text();
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("50"));
+        QTest::mouseClick(notebook.windowWithId(okId)->qtWidget(), Qt::LeftButton);
+    });
+    EXPECT_EQ(notebook.showModally(), 1UL);
+    EXPECT_EQ(shown, QStringLiteral("4294967295"));
+    EXPECT_TRUE(reachedByKey);
+    EXPECT_EQ(afterForeignDigits, QStringLiteral("4294967295"));
+    EXPECT_EQ(theSettings->MaxPartSize(), 50u);
 }
 } // namespace
