@@ -5,6 +5,7 @@
 #include "uithread.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPointer>
 #include <mutex>
 
@@ -20,7 +21,8 @@ IFileDialog::IFileDialog(IWindow*, IWindow* owner, const Settings& settings) {
         testAnswerer = answerer;
     }
     if (testAnswerer) {
-        Record record{settings.title(), settings.isSaveAsDlg(), settings.isDirectoryDlg(), owner};
+        Record record{settings.title(), settings.isSaveAsDlg(), settings.isDirectoryDlg(), owner,
+                      settings.fileName()};
         pressedOK_ = testAnswerer(record, fileName_);
         if (!pressedOK_)
             fileName_ = IString();
@@ -39,6 +41,13 @@ IFileDialog::IFileDialog(IWindow*, IWindow* owner, const Settings& settings) {
             dialog.setOption(QFileDialog::ShowDirsOnly);
         } else {
             dialog.setFileMode(QFileDialog::ExistingFile);
+        }
+        if (!settings.fileName().isEmpty()) {
+            QFileInfo start(toQt(settings.fileName()));
+            if (start.isDir())
+                dialog.setDirectory(start.absoluteFilePath());
+            else
+                dialog.selectFile(start.absoluteFilePath());
         }
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
             pressedOK_ = true;

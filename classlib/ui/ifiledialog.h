@@ -35,14 +35,22 @@ public:
             title_ = title;
             return *this;
         }
+        // Where the dialog starts: a file (its directory, with the file chosen) or a directory;
+        // empty for the current directory.
+        Settings& setFileName(const IString& fileName) {
+            fileName_ = fileName;
+            return *this;
+        }
         bool isSaveAsDlg() const { return saveAs_; }
         bool isDirectoryDlg() const { return directory_; }
         const IString& title() const { return title_; }
+        const IString& fileName() const { return fileName_; }
 
     private:
         bool saveAs_ = false;
         bool directory_ = false;
         IString title_;
+        IString fileName_;
     };
 
     // parent is the desktop for a dialog of its own; owner is blocked while it is shown.
@@ -57,6 +65,7 @@ public:
         bool saveAs = false;
         bool directory = false;
         IWindow* owner = nullptr;
+        IString startName; // where the dialog starts (Settings::setFileName)
     };
     // Returns true for OK with the chosen path in fileName, false for Cancel.
     using Answerer = std::function<bool(const Record&, IString& fileName)>;

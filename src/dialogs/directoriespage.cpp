@@ -44,7 +44,7 @@ bool DirectoriesPage::Command(ICommandEvent& event) {
     default:
         return false;
     }
-    IString chosen;
+    IString chosen = field->text();
     if (ChooseDirectory(chosen) == 1)
         field->setText(chosen);
     return true;
@@ -53,7 +53,7 @@ bool DirectoriesPage::Command(ICommandEvent& event) {
 int DirectoriesPage::ChooseDirectory(IString& result) {
     try {
         IFileDialog::Settings settings;
-        settings.setDirectoryDlg();
+        settings.setDirectoryDlg().setFileName(result);
         IFileDialog dialog(desktopWindow(), this, settings);
         if (!dialog.pressedOK())
             return 0;

@@ -19,7 +19,8 @@ public:
     void Save();
     // The browse buttons 122 and 124.
     bool Command(ICommandEvent& event);
-    // 1 with the chosen directory in result when the user chose one, else 0 (result untouched).
+    // Starts in the directory result names (the current one when it is empty); 1 with the chosen
+    // directory in result when the user chose one, else 0 (result untouched).
     int ChooseDirectory(IString& result);
 
 protected:

@@ -294,7 +294,7 @@ TEST_F(SettingsNotebookTest, ButtonsShareTheOkTextsSizeAndTheFrameFollowsThePage
     EXPECT_EQ(book->minimumPageSize(), ISize(460, 170));
 }
 
-TEST_F(SettingsNotebookTest, BrowseButtonsPutTheChosenDirectoryIntoTheirField) {
+TEST_F(SettingsNotebookTest, BrowseButtonsStartInTheirFieldAndPutTheChosenDirectoryThere) {
     struct Case {
         const char* name;
         unsigned long button, field;
@@ -321,6 +321,7 @@ TEST_F(SettingsNotebookTest, BrowseButtonsPutTheChosenDirectoryIntoTheirField) {
         EXPECT_EQ(frame->windowWithId(c.field)->text(), c.expected) << c.name;
         EXPECT_TRUE(seen.directory) << c.name;
         EXPECT_EQ(seen.owner, page) << c.name;
+        EXPECT_EQ(seen.startName, IString("/before/")) << c.name << ": starts in the field's directory";
     }
     IFileDialog::setTestAnswerer({});
 }
