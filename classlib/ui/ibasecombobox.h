@@ -38,7 +38,9 @@ public:
     unsigned long locateText(const IString& text, bool caseSensitive = true, SearchType search = prefix,
                              unsigned long startIndex = notFound) const;
 
-    // The entry field's text.
+    // The entry field's text. A drop-down list (a template's controlDropDown) has no entry field
+    // and cannot be typed into: its text is the chosen entry's, and setText chooses the entry
+    // with exactly that text (when the list has none, the choice stays as it is).
     IString text() const override;
     IWindow& setText(const IString& text) override;
 

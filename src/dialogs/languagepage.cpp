@@ -30,6 +30,9 @@ void LanguagePage::Load() {
 
 void LanguagePage::Save() {
     IString chosen = languageCombo.text();
+    // Nothing chosen (the language in use is not in the list): the language stays.
+    if (chosen.isEmpty())
+        chosen = loadedLanguage;
     theSettings->SetLanguage(chosen);
     if (chosen != loadedLanguage)
         IMessageBox(this).show(MessageText(messageNextStart),

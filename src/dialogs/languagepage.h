@@ -1,6 +1,7 @@
 #pragma once
-// The settings page of the user interface's language: a combo box that offers the available
-// languages. A new language takes effect at the next start, which Save tells the user.
+// The settings page of the user interface's language: a drop-down list of the available
+// languages, which cannot be typed into, so only an installed language can be stored. A new
+// language takes effect at the next start, which Save tells the user.
 // Built from template 32985.
 
 #include "accelforward.h"

@@ -12,7 +12,9 @@
 #include "settingsnotebook.h"
 #include "settingsprofile.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -399,5 +401,39 @@ TEST_F(SettingsNotebookTest, PartSizeFieldTakesAsciiDigitsAndShowsTheLargestValu
     EXPECT_TRUE(reachedByKey);
     EXPECT_EQ(afterForeignDigits, QStringLiteral("4294967295"));
     EXPECT_EQ(theSettings->MaxPartSize(), 50u);
+}
+
+// Typed through the window system on the Language page: only a listed language can be chosen,
+// and the open list marks the one chosen.
+TEST_F(SettingsNotebookTest, LanguageIsChosenFromTheListNeverTyped) {
+    IFrameWindow::setTestAnswerer({});
+    SettingsNotebook notebook(nullptr);
+    auto* book = static_cast<INotebook*>(notebook.windowWithId(1));
+    QComboBox* combo = Control(notebook, languagePage, 32989)->qtWidget()->findChild<QComboBox*>();
+    ASSERT_NE(combo, nullptr);
+    const struct {
+        const char* typed;
+        bool down; // then the Down key
+        const char* stored;
+    } cases[] = {{"klingon", false, "german"}, {"German ", false, "german"}, {"", true, "english"}};
+    for (const auto& c : cases) {
+        theSettings->SetLanguage("german");
+        answerer.QueueBox(IMessageBox::ok);
+        int markedRow = -1;
+        QTimer::singleShot(0, [&] {
+            book->turnToPage(notebook.windowWithId(languagePage));
+            combo->setFocus();
+            combo->showPopup();
+            markedRow = combo->view()->currentIndex().row();
+            combo->hidePopup();
+            QTest::keyClicks(combo, QString::fromUtf8(c.typed));
+            if (c.down)
+                QTest::keyClick(combo, Qt::Key_Down);
+            QTest::mouseClick(notebook.windowWithId(okId)->qtWidget(), Qt::LeftButton);
+        });
+        EXPECT_EQ(notebook.showModally(), 1UL) << c.typed;
+        EXPECT_EQ(markedRow, combo->findText("german")) << c.typed << ": the list marks the language in use";
+        EXPECT_EQ(theSettings->Language(), IString(c.stored)) << c.typed;
+    }
 }
 } // namespace
