@@ -2,6 +2,7 @@
 
 #include "iexception.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,10 +14,53 @@
 void (*IProfile::beforeRenameHook)(const IString&) = nullptr;
 
 namespace {
+// Throws IAccessError naming file and the reason; the error id is errno.
 [[noreturn]] void fail(const IString& what, const IString& file, const char* function, unsigned long line) {
-    IAccessError error(what + " " + file + ": " + std::strerror(errno));
+    const int reason = errno;
+    IAccessError error(what + " " + file + ": " + std::strerror(reason), static_cast<unsigned long>(reason));
     error.addLocation({"iprofile", function, line});
     throw error;
+}
+
+// Writes all of content from the file's first byte on; false with errno set when it cannot.
+bool writeAllFromStart(int fd, const std::string& content) {
+    std::size_t done = 0;
+    while (done < content.size()) {
+        ssize_t put = ::pwrite(fd, content.data() + done, content.size() - done, static_cast<off_t>(done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            if (put == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+// Creates a new file beside file under a name no other save uses at the same time: the process
+// id tells instances apart, the counter threads and successive saves, and O_EXCL anything left
+// over from a crash. Returns its descriptor (and its name in temp), or -1 with errno set.
+int createTempBeside(const IString& file, mode_t mode, IString& temp) {
+    static std::atomic<unsigned long> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = file + "." + IString(static_cast<long>(::getpid())) + "-" + IString(counter++) + ".tmp";
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Gives the new file the old one's owner where the system allows (a privileged user saving
+// another user's file), else at least its group, and then its mode, which a change of owner
+// may have cut.
+void takeOwnerAndMode(int fd, const struct stat& old) {
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+        // Neither allowed: the file becomes the saving user's, as any new file would.
+    }
+    ::fchmod(fd, old.st_mode & 07777);
 }
 
 // Escapes a name (application or key) or a value for one line of the file.
@@ -26,7 +70,8 @@ IString escape(const IString& text, bool isName) {
     const std::string& s = text.str();
     for (std::size_t i = 0; i < s.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(s[i]);
-        bool edgeBlank = !isName && c == ' ' && (i == 0 || i + 1 == s.size());
+        // Blanks at the ends are escaped so that blanks a user puts around '=' can be dropped.
+        bool edgeBlank = c == ' ' && (i == 0 || i + 1 == s.size());
         if (c == '\\')
             out += "\\\\";
         else if (c == '\n')
@@ -70,6 +115,16 @@ IString unescape(const std::string& s) {
             out += next; // "\\" and any other escaped byte stand for themselves
     }
     return out;
+}
+
+// Blanks and tabs a user may put around '=' when editing the file by hand.
+std::string trimmed(const std::string& s, bool front, bool back) {
+    std::size_t begin = 0, end = s.size();
+    while (front && begin < end && (s[begin] == ' ' || s[begin] == '\t'))
+        ++begin;
+    while (back && end > begin && (s[end - 1] == ' ' || s[end - 1] == '\t'))
+        --end;
+    return s.substr(begin, end - begin);
 }
 
 // Position of the first '=' that is not escaped; npos when none.
@@ -185,12 +240,18 @@ void IProfile::read() {
     if (readError)
         fail("Cannot read profile", fileName_, "IProfile::read", __LINE__);
 
+    // A file edited by hand may start with a UTF-8 byte-order mark and end its lines with CR LF;
+    // both are dropped here and the file is written back in our own layout. Our own writing
+    // never puts a raw CR into a line.
+    static const std::string byteOrderMark = "\xEF\xBB\xBF";
     IString app;
-    std::size_t start = 0;
+    std::size_t start = content.compare(0, byteOrderMark.size(), byteOrderMark) == 0 ? byteOrderMark.size() : 0;
     while (start < content.size()) {
         std::size_t end = content.find('\n', start);
         std::string raw = content.substr(start, end == std::string::npos ? std::string::npos : end - start);
         start = end == std::string::npos ? content.size() : end + 1;
+        if (!raw.empty() && raw.back() == '\r')
+            raw.pop_back();
         Line line;
         line.raw = IString(raw);
         if (raw.size() >= 2 && raw.front() == '[' && raw.back() == ']') {
@@ -199,8 +260,8 @@ void IProfile::read() {
         } else if (std::size_t eq = unescapedEquals(raw); eq != std::string::npos && !raw.empty() &&
                                                           raw[0] != '#' && !app.isEmpty()) {
             line.application = app;
-            line.key = unescape(raw.substr(0, eq));
-            line.value = unescape(raw.substr(eq + 1));
+            line.key = unescape(trimmed(raw.substr(0, eq), true, true));
+            line.value = unescape(trimmed(raw.substr(eq + 1), true, false));
             line.isEntry = true;
         } else {
             line.application = app;
@@ -213,7 +274,8 @@ void IProfile::write() {
     // A profile without any write permission bit was made read-only on purpose: leave it be
     // (checked on the mode bits, as permission checks do not bind a privileged user).
     struct stat st;
-    if (::stat(fileName_.c_str(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    const bool exists = ::stat(fileName_.c_str(), &st) == 0;
+    if (exists && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
         errno = EACCES;
         fail("Cannot write read-only profile", fileName_, "IProfile::write", __LINE__);
     }
@@ -225,25 +287,30 @@ void IProfile::write() {
             content += line.raw.str();
         content += '\n';
     }
-    IString temp = fileName_ + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        fail("Cannot write profile", temp, "IProfile::write", __LINE__);
-    std::size_t done = 0;
-    while (done < content.size()) {
-        ssize_t put = ::write(fd, content.data() + done, content.size() - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0) {
-            int saved = errno ? errno : ENOSPC;
-            ::close(fd);
-            ::unlink(temp.c_str());
-            errno = saved;
-            fail("Cannot write profile", temp, "IProfile::write", __LINE__);
-        }
-        done += static_cast<std::size_t>(put);
+    IString temp;
+    // Private until it holds the old file's rights; a new file takes the user's umask.
+    int fd = createTempBeside(fileName_, exists ? 0600 : 0666, temp);
+    if (fd < 0) {
+        // No file can be made beside the profile (a directory the user may not write, say):
+        // the profile itself may still be writable, so the settings are written into it.
+        writeInPlace(content);
+    } else {
+        if (exists)
+            takeOwnerAndMode(fd, st);
+        replaceWith(fd, temp, content);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    dirty_ = false;
+}
+
+void IProfile::replaceWith(int fd, const IString& temp, const std::string& content) {
+    if (!writeAllFromStart(fd, content) || ::fsync(fd) != 0) {
+        int saved = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        errno = saved;
+        fail("Cannot write profile", temp, "IProfile::write", __LINE__);
+    }
+    if (::close(fd) != 0) {
         int saved = errno;
         ::unlink(temp.c_str());
         errno = saved;
@@ -257,5 +324,21 @@ void IProfile::write() {
         errno = saved;
         fail("Cannot replace profile", fileName_, "IProfile::write", __LINE__);
     }
-    dirty_ = false;
+}
+
+void IProfile::writeInPlace(const std::string& content) {
+    int fd = ::open(fileName_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        fail("Cannot write profile", fileName_, "IProfile::write", __LINE__);
+    // Overwriting before cutting the rest off needs no new blocks unless the file grows, so a
+    // full disk leaves as much of the old file as it can.
+    if (!writeAllFromStart(fd, content) || ::ftruncate(fd, static_cast<off_t>(content.size())) != 0 ||
+        ::fsync(fd) != 0) {
+        int saved = errno;
+        ::close(fd);
+        errno = saved;
+        fail("Cannot write profile", fileName_, "IProfile::write", __LINE__);
+    }
+    if (::close(fd) != 0)
+        fail("Cannot write profile", fileName_, "IProfile::write", __LINE__);
 }

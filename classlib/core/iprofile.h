@@ -11,12 +11,18 @@
 //
 // Every change is written through at once, unless a batch is open (beginBatch/endBatch), in
 // which case the file is written once when the outermost batch ends. A write goes to a
-// temporary file beside the profile that is then renamed over it, so the profile on disk is
-// always either the old or the new one, never half written.
+// temporary file beside the profile (a name of its own per process and save) that takes the
+// old file's mode and, where the system allows, its owner, and is then renamed over it, so the
+// profile on disk is always either the old or the new one, never half written. Where no file
+// can be made beside the profile, the profile itself is overwritten, flushed and synced.
+//
+// Reading also takes what an editor may leave: a UTF-8 byte-order mark, CR LF line ends, and
+// blanks or tabs around '='. Writing always uses the layout above.
 
 #include "istring.h"
 
 #include <map>
+#include <string>
 #include <vector>
 
 class IProfile {
@@ -35,7 +41,8 @@ public:
     bool containsKeyName(const IString& key, const IString& application = IString()) const;
     // The value of key; throws IAccessError when the key (or the application) is absent.
     IString elementWithKey(const IString& key, const IString& application = IString()) const;
-    // Stores the value; throws IAccessError when the profile file cannot be written.
+    // Stores the value; throws IAccessError (error id: errno) when the profile file cannot be
+    // written.
     IProfile& addOrReplaceElementWithKey(const IString& key, const IString& value,
                                          const IString& application = IString());
 
@@ -57,6 +64,9 @@ private:
     const IString& appOrDefault(const IString& application) const;
     void read();
     void write();
+    // Writes content into fd (the temporary file temp) and renames it over the profile.
+    void replaceWith(int fd, const IString& temp, const std::string& content);
+    void writeInPlace(const std::string& content);
 
     IString fileName_;
     IString defaultApp_;
