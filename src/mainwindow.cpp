@@ -10,10 +10,24 @@
 #include "settingsnotebook.h"
 #include "settingsprofile.h"
 
+#include <cstring>
+
 namespace {
 constexpr unsigned long frameStyle =
     IFrameWindow::defaultStyle() | IFrameWindow::animated | IFrameWindow::menuBar | IFrameWindow::accelerator;
 constexpr unsigned long comboStyle = IComboBox::visible | IComboBox::dropDownType | IComboBox::tabStop;
+
+// The settings could not be written at the end: the user's changes of this run are lost, and
+// the user is told so. Runs inside the window's destructor, so it throws nothing.
+void ShowSettingsNotSaved(const IString& fileName, const IException& failure) noexcept {
+    try {
+        const IString reason = failure.errorId() ? IString(std::strerror(static_cast<int>(failure.errorId())))
+                                                 : failure.text();
+        IMessageBox(nullptr).show(MessageText(5300, {fileName, reason}),
+                                  IMessageBox::okButton | IMessageBox::errorIcon | IMessageBox::applicationModal);
+    } catch (...) {
+    }
+}
 } // namespace
 
 MainWindow::MainWindow()
@@ -104,6 +118,7 @@ MainWindow::~MainWindow() {
     // The notebook's pages refer to the settings: it goes first.
     delete settingsDialog;
     settingsDialog = nullptr;
+    theSettings->ReportSaveFailureWith(ShowSettingsNotSaved);
     delete theSettings;
     theSettings = nullptr;
     delete languageResources;

@@ -1,6 +1,7 @@
 #include "settingsprofile.h"
 
 #include "idynamiclinklibrary.h"
+#include "iexception.h"
 
 const char* const SettingsProfile::keyDefaultLeftDir = "default left dir";
 const char* const SettingsProfile::keyDefaultRightDir = "default right dir";
@@ -26,10 +27,13 @@ SettingsProfile::SettingsProfile(const IString& fileName, int isNew) : IProfile(
 }
 
 SettingsProfile::~SettingsProfile() {
+    // The save runs while the program ends; a destructor must not throw.
     try {
         Save();
+    } catch (const IException& failure) {
+        if (saveFailureReporter)
+            saveFailureReporter(name(), failure);
     } catch (...) {
-        // The save runs while the program ends; a destructor must not throw.
     }
 }
 

@@ -10,7 +10,10 @@
 #include "iprofile.h"
 #include "istring.h"
 
+class IException;
+
 #include <atomic>
+#include <functional>
 #include <set>
 
 class SettingsProfile : public IProfile {
@@ -18,8 +21,13 @@ public:
     // Opens (or creates) the file. isNew 1 writes the first-run defaults at once; isNew 0 loads
     // every key and throws IAccessError at the first one missing. Then probes the languages.
     SettingsProfile(const IString& fileName, int isNew);
-    // Saves every setting. A failed write is not reported (there is no one left to tell).
+    // Saves every setting; a failed save goes to the reporter, if one is set.
     ~SettingsProfile() override;
+
+    // Called with the failure when the save of the destructor fails, on the thread that deletes
+    // the settings; it must not throw. The main window sets one that tells the user.
+    using SaveFailureReporter = std::function<void(const IString& fileName, const IException& failure)>;
+    void ReportSaveFailureWith(SaveFailureReporter reporter) { saveFailureReporter = std::move(reporter); }
 
     void WriteDefaults();
     // Writes every key from memory, the file once; throws IAccessError when it cannot be written.
@@ -77,6 +85,7 @@ private:
     unsigned char confirmExit = 1;
     std::atomic<unsigned char> autoOutputFileName{1};
     std::set<IString> languageSet;
+    SaveFailureReporter saveFailureReporter;
     int confirmFileDelete = 1;
     int confirmFileOrder = 1;
     int overwriteDecodedFiles = 0;

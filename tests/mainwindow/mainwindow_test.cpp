@@ -1,8 +1,10 @@
 #include "globals.h"
 #include "iapplication.h"
+#include "idynamiclinklibrary.h"
 #include "iexception.h"
 #include "mainwindow.h"
 #include "mainwindowfixture.h"
+#include "messagetext.h"
 #include "settingsprofile.h"
 #include "startup.h"
 #include "uithread.h"
@@ -12,6 +14,8 @@
 #include <QThread>
 #include <QWidget>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <thread>
 
@@ -147,6 +151,28 @@ TEST_F(MainWindowTest, DeletingTheWindowSavesTheSettingsOnce) {
     EXPECT_EQ(languageResources, nullptr);
     EXPECT_NE(Inode(SettingsFile()), before);
     EXPECT_NE(ReadFile(SettingsFile()).find("max part-size=77"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, ASaveThatFailsAtTheEndIsToldInTheUsersLanguage) {
+    for (const char* language : {"english", "german"}) {
+        Prepare(language, language);
+        auto* window = new MainWindow;
+        theSettings->SetMaxPartSize(77);
+        const std::string before = ReadFile(SettingsFile());
+        ::chmod(SettingsFile().c_str(), 0444);
+        const IString expected = FillPlaceholders(languageResources->loadString(5300),
+                                                  {theSettings->name(), std::strerror(EACCES)});
+        boxes.clear();
+        delete window;
+        ASSERT_EQ(boxes.size(), 1u) << language;
+        EXPECT_EQ(boxes[0].text, expected) << language;
+        EXPECT_EQ(boxes[0].owner, nullptr);
+        EXPECT_EQ(boxes[0].title, IString());
+        EXPECT_EQ(boxes[0].style, IMessageBox::okButton | IMessageBox::errorIcon);
+        EXPECT_EQ(ReadFile(SettingsFile()), before);
+        ::chmod(SettingsFile().c_str(), 0644);
+        ::unlink(SettingsFile().c_str());
+    }
 }
 
 TEST_F(MainWindowTest, ClosingEndsTheLoopAndSavesTheSettings) {
