@@ -22,6 +22,14 @@ IMessageBox::Response StartupBox(const IString& text, unsigned long buttons) {
                                                                    IMessageBox::applicationModal);
 }
 
+// The directories a resource library is looked for in, each on a line of its own.
+IString SearchedDirectories() {
+    IString lines;
+    for (const IString& dir : IDynamicLinkLibrary::searchPath())
+        lines += IString("\n") + dir;
+    return lines;
+}
+
 IString CurrentDirectory() {
     char buf[PATH_MAX];
     return ::getcwd(buf, sizeof buf) ? IString(buf) : IString(".");
@@ -97,8 +105,10 @@ int LoadResourceLibraries(IApplication& application, const IString& resourceModu
         languageResources = new IDynamicLinkLibrary(theSettings->Language());
     } catch (...) {
         StartupBox(IString("Couldn't find file ") + theSettings->Language() + ".dll !\n" +
-                       "Please make sure that the file is either in the current directory or in a path "
-                       "specified in the LIBPATH environment variable.",
+                       "Please make sure that the file is in one of the directories that are searched "
+                       "(those of the LIBPATH environment variable, then the program's directory and the "
+                       "installed library directory):" +
+                       SearchedDirectories(),
                    IMessageBox::okButton);
         return 0;
     }

@@ -6,6 +6,7 @@
 #include "startup.h"
 #include "tempdir.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <vector>
@@ -130,8 +131,9 @@ TEST_F(StartUp, NewFileThatCannotBeCreatedShowsBoxTwo) {
     EXPECT_EQ(theSettings, nullptr);
 }
 
-TEST_F(StartUp, MissingLanguageLibraryShowsBoxThreeWithItsName) {
+TEST_F(StartUp, MissingLanguageLibraryShowsBoxThreeWithItsNameAndTheDirectoriesSearched) {
     App();
+    ScopedEnv libpath("LIBPATH", "/opt/one:relative:/opt/two");
     std::string text = validSettings;
     text.replace(text.find("language=english"), 16, "language=klingon");
     WriteFile(cwdDir.file("ostrel.ini"), text);
@@ -139,9 +141,17 @@ TEST_F(StartUp, MissingLanguageLibraryShowsBoxThreeWithItsName) {
     ASSERT_EQ(OpenSettings(), 1);
     EXPECT_EQ(LoadResourceLibraries(App(), "ostrelrc"), 0);
     ASSERT_EQ(recorder.boxes.size(), 1u);
-    EXPECT_EQ(recorder.boxes[0].text,
-              IString("Couldn't find file klingon.dll !\nPlease make sure that the file is either in the current "
-                      "directory or in a path specified in the LIBPATH environment variable."));
+    const std::string programDirectory = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    const std::string text3 = recorder.boxes[0].text.str();
+    const std::string expected =
+        "Couldn't find file klingon.dll !\nPlease make sure that the file is in one of the directories that are "
+        "searched (those of the LIBPATH environment variable, then the program's directory and the installed "
+        "library directory):\n/opt/one\n/opt/two\n" +
+        programDirectory + "\n";
+    EXPECT_EQ(text3.substr(0, expected.size()), expected);
+    EXPECT_EQ(text3.substr(expected.size()), IDynamicLinkLibrary::searchPath().back().str())
+        << "the installed library directory comes last";
+    EXPECT_EQ(text3.find("current directory"), std::string::npos) << "never searched";
     EXPECT_EQ(recorder.boxes[0].style, IMessageBox::okButton | IMessageBox::errorIcon);
     EXPECT_EQ(languageResources, nullptr);
     EXPECT_EQ(ReadFile(cwdDir.file("ostrel.ini")), text) << "an early end saves nothing";
