@@ -19,6 +19,10 @@ IApplication::IApplication() {
     app_ = std::make_unique<QApplication>(fakeArgc, fakeArgv);
     UiThread::setUiThread();
     QApplication::setQuitOnLastWindowClosed(false);
+    // A window without a title of its own (a box without an owner, or owned by a window
+    // without a title bar) keeps an empty title: without a display name the window system
+    // would show the program's name there. An empty one adds nothing to the titles that are set.
+    QGuiApplication::setApplicationDisplayName(QStringLiteral(""));
     theApplication = this;
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# A real first start: the program, run in an empty directory on a virtual display, asks whether
-# to create the settings file; Enter (OK is the default button) creates it with every default.
+# A real first start: the program, run in an empty directory on a virtual display, asks in a box
+# without a title whether to create the settings file; Enter (OK is the default button) creates it
+# with every default.
 # The main window then opens; F1 shows its help; File > Exit closes it, which writes the settings
 # once more (a new file replaces the old one) and ends the program.
 set -euo pipefail
@@ -25,6 +26,9 @@ wait_windows() {
 }
 
 box=$(wait_windows 1) || { echo "no box appeared"; exit 1; }
+# A box without an owner has an empty title, not the program's name.
+title=$(xdotool getwindowname "$box")
+[ -z "$title" ] || { echo "the box without an owner is titled '$title'"; exit 1; }
 xdotool windowfocus --sync "$box" key Return
 for _ in $(seq 1 100); do [ -f ostrel.ini ] && break; sleep 0.1; done
 grep -q '^max part-size=32$' ostrel.ini || { echo "ostrel.ini missing or incomplete"; cat ostrel.ini; exit 1; }
