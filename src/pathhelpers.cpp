@@ -1,6 +1,7 @@
 #include "pathhelpers.h"
 
 #include "ifont.h"
+#include "utf8.h"
 
 void AppendBackslash(IString& path) {
     if (path[path.length()] != '/')
@@ -12,10 +13,24 @@ IString FileNameOf(const IString& path) {
     return last ? path.subString(last + 1) : path;
 }
 
+namespace {
+// The number of bytes of the character that ends at position pos (from 1): in UTF-8 text the
+// lead byte and its continuation bytes, in any other text the one byte.
+std::size_t CharacterEndingAt(const IString& path, std::size_t pos, bool isUtf8) {
+    std::size_t start = pos;
+    while (isUtf8 && start > 1 && (static_cast<unsigned char>(path[start]) & 0xC0) == 0x80)
+        --start;
+    return pos - start + 1;
+}
+} // namespace
+
 void ShortenPath(unsigned long width, const IFont& font, IString& path, char fill) {
     unsigned long current = font.textWidth(path);
     if (current <= width)
         return;
+    // A name shown as UTF-8 loses whole characters, never a part of one; whole characters
+    // removed leave it UTF-8.
+    const bool isUtf8 = utf8::IsWellFormed(path.str());
     // Two dots are reserved although three fill characters go in: the result may exceed the
     // width by one dot, as intended for the job rows.
     const unsigned long reserve = font.textWidth("..");
@@ -28,8 +43,9 @@ void ShortenPath(unsigned long width, const IFont& font, IString& path, char fil
         endCut = !beforeSeparator;
         if (pos == 0)
             break; // nothing left to remove: the reserve alone is wider than the width
-        current -= font.charWidth(static_cast<unsigned char>(path[pos]));
-        path.remove(pos, 1);
+        const std::size_t length = CharacterEndingAt(path, pos, isUtf8);
+        current -= font.textWidth(path.subString(pos - length + 1, length));
+        path.remove(pos - length + 1, length);
     } while (current + reserve > width);
     const IString marks(std::string(3, fill));
     if (endCut)

@@ -12,5 +12,6 @@ void AppendBackslash(IString& path);
 IString FileNameOf(const IString& path);
 // Shortens path to fit width (in the font's units) by cutting characters out of the directory
 // part from its right end (or, failing that, off the end) and marking the cut with three fill
-// characters. The result may be wider than width by at most one fill character.
+// characters. The result may be wider than width by at most one fill character. A path that is
+// UTF-8 loses whole characters; any other path is cut byte by byte.
 void ShortenPath(unsigned long width, const IFont& font, IString& path, char fill);

@@ -3,31 +3,12 @@
 // UTF-8 in the window system.
 
 #include "istring.h"
+#include "utf8.h"
 
 #include <QString>
 
 // Bytes that are not UTF-8 (names on disk may hold any bytes) travel as the lone surrogates
 // U+DC80 to U+DCFF, so that a text shown in a window and read back keeps its bytes.
-namespace qtconvert {
-inline int Utf8SequenceLength(const unsigned char* p, std::size_t left) {
-    unsigned char b = p[0];
-    int n = b < 0x80                 ? 1
-            : b >= 0xC2 && b <= 0xDF ? 2
-            : b >= 0xE0 && b <= 0xEF ? 3
-            : b >= 0xF0 && b <= 0xF4 ? 4
-                                     : 0;
-    if (n == 0 || static_cast<std::size_t>(n) > left)
-        return 0;
-    for (int i = 1; i < n; ++i)
-        if ((p[i] & 0xC0) != 0x80)
-            return 0;
-    if ((b == 0xE0 && p[1] < 0xA0) || (b == 0xED && p[1] > 0x9F) || (b == 0xF0 && p[1] < 0x90) ||
-        (b == 0xF4 && p[1] > 0x8F))
-        return 0;
-    return n;
-}
-} // namespace qtconvert
-
 inline QString toQt(const IString& text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.c_str());
     const std::size_t length = text.length();
@@ -35,7 +16,7 @@ inline QString toQt(const IString& text) {
     result.reserve(static_cast<qsizetype>(length));
     std::size_t runStart = 0;
     for (std::size_t i = 0; i < length;) {
-        int n = qtconvert::Utf8SequenceLength(p + i, length - i);
+        int n = utf8::SequenceLength(p + i, length - i);
         if (n) {
             i += static_cast<std::size_t>(n);
             continue;

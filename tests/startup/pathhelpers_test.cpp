@@ -48,6 +48,10 @@ TEST(PathHelpers, ShortenPathWithUnitWidths) {
         {"noseparator", 7, "nosep..."},
         {"abc", 1, "..."},                                      // narrower than the reserve: ends empty
         {"", 0, ""},
+        {"/a\xC3\x9Cxy/f.txt", 11, "/a.../f.txt"},                 // UTF-8: whole characters go
+        {"ab\xC3\x9C", 3, "a..."},                                 // also in an end cut
+        {"/\xF0\x9F\x98\x80\xC3\x9C/f", 6, "/.../f"},
+        {"/a\xC3\x9C\xFFy/f.txt", 11, "/a\xC3.../f.txt"},          // not UTF-8: byte by byte
     };
     IFont font = UnitFont();
     for (const Case& c : cases) {
