@@ -30,7 +30,17 @@ bool isRegularFile(const IString& path) {
 }
 } // namespace
 
+namespace {
+std::optional<std::vector<IString>> searchPathForTests;
+} // namespace
+
+void IDynamicLinkLibrary::setSearchPathForTests(std::optional<std::vector<IString>> dirs) {
+    searchPathForTests = std::move(dirs);
+}
+
 std::vector<IString> IDynamicLinkLibrary::searchPath() {
+    if (searchPathForTests)
+        return *searchPathForTests;
     std::vector<IString> dirs;
     if (const char* libpath = std::getenv("LIBPATH")) {
         IString list(libpath);

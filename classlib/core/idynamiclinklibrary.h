@@ -6,6 +6,7 @@
 #include "istring.h"
 #include "resourcetable.h"
 
+#include <optional>
 #include <vector>
 
 class IDynamicLinkLibrary {
@@ -35,6 +36,9 @@ public:
 
     // Directories searched, in order, for a library of this base name (exposed for tests).
     static std::vector<IString> searchPath();
+    // Tests only, before any library is loaded: search exactly these directories (an empty
+    // optional goes back to the ones above), so that a test can offer one library or none.
+    static void setSearchPathForTests(std::optional<std::vector<IString>> dirs);
 
 private:
     IString baseName_;

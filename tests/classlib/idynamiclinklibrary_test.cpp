@@ -2,6 +2,7 @@
 #include "iexception.h"
 #include "tempdir.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 TEST(IDynamicLinkLibrary, LoadsBuiltLibrariesAndTheirTexts) {
@@ -20,13 +21,19 @@ TEST(IDynamicLinkLibrary, RefusesNamesThatAreNotPlainNames) {
 
 TEST(IDynamicLinkLibrary, NeverLoadsFromTheCurrentDirectory) {
     TempDir dir;
-    // A file that would be taken if the current directory were searched.
-    WriteFile(dir.file("planted.dll"), "not a library");
+    // A real library, which would be taken if the current directory were searched.
+    std::filesystem::copy_file(BuiltLibrary("german"), dir.file("planted.dll"));
+    {
+        ScopedEnv libpath("LIBPATH", dir.path());
+        EXPECT_EQ(IDynamicLinkLibrary("planted").loadString(40007), IString("Nein")) << "it loads where searched";
+    }
     ScopedCwd cwd(dir.path());
-    ScopedEnv libpath("LIBPATH", std::string(".:") + dir.path().substr(1));
-    EXPECT_THROW(IDynamicLinkLibrary{"planted"}, IAccessError);
-    for (const IString& entry : IDynamicLinkLibrary::searchPath())
-        EXPECT_EQ(entry[1], '/') << entry;
+    for (const char* entries : {".", "", "./", ".:", ":."}) {
+        ScopedEnv libpath("LIBPATH", entries);
+        EXPECT_THROW(IDynamicLinkLibrary{"planted"}, IAccessError) << "LIBPATH=" << entries;
+        for (const IString& entry : IDynamicLinkLibrary::searchPath())
+            EXPECT_EQ(entry[1], '/') << entry;
+    }
 }
 
 TEST(IDynamicLinkLibrary, LibpathComesFirstAndAFileThatIsNoLibraryIsAnError) {

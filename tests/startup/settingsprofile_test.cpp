@@ -1,7 +1,9 @@
+#include "idynamiclinklibrary.h"
 #include "iexception.h"
 #include "settingsprofile.h"
 #include "tempdir.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <sys/stat.h>
@@ -153,4 +155,30 @@ TEST(SettingsProfile, ReadOnlyFileLoadsAndEndsWithoutACrash) {
         settings.SetConfirmExit(0);
     } // the save fails quietly
     EXPECT_EQ(ReadFile(dir.file("ostrel.ini")), text);
+}
+
+// The languages offered are those whose library loads: with one library only that one, with
+// none an empty set, whatever the settings file says.
+TEST(SettingsProfile, LanguagesAreThoseWhoseLibraryLoads) {
+    struct Case {
+        std::vector<const char*> libraries;
+        std::set<IString> available;
+    } cases[] = {
+        {{"english", "german"}, {"english", "german"}},
+        {{"german"}, {"german"}},
+        {{"english"}, {"english"}},
+        {{}, {}},
+    };
+    for (const Case& c : cases) {
+        TempDir dir, libraries;
+        for (const char* library : c.libraries)
+            std::filesystem::copy_file(BuiltLibrary(library), libraries.file(std::string(library) + ".dll"));
+        IDynamicLinkLibrary::setSearchPathForTests(std::vector<IString>{libraries.path()});
+        {
+            SettingsProfile settings(dir.file("ostrel.ini").c_str(), 1);
+            EXPECT_EQ(settings.AvailableLanguages(), c.available) << c.libraries.size() << " libraries";
+            EXPECT_EQ(settings.Language(), IString("english"));
+        }
+        IDynamicLinkLibrary::setSearchPathForTests(std::nullopt);
+    }
 }

@@ -31,6 +31,10 @@ void WriteFile(const std::string& path, const std::string& bytes) {
         throw std::runtime_error("cannot write " + path);
 }
 
+std::string BuiltLibrary(const char* baseName) {
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / (std::string(baseName) + ".dll")).string();
+}
+
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream content;

@@ -23,6 +23,8 @@ private:
 };
 
 void WriteFile(const std::string& path, const std::string& bytes);
+// The path of a library (english, german, ostrelrc) as the build made it, beside the test program.
+std::string BuiltLibrary(const char* baseName);
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
 
