@@ -21,10 +21,11 @@ constexpr unsigned long comboStyle = IComboBox::visible | IComboBox::dropDownTyp
 // the user is told so. Runs inside the window's destructor, so it throws nothing.
 void ShowSettingsNotSaved(const IString& fileName, const IException& failure) noexcept {
     try {
-        const IString reason = failure.errorId() ? IString(std::strerror(static_cast<int>(failure.errorId())))
-                                                 : failure.text();
-        IMessageBox(nullptr).show(MessageText(5300, {fileName, reason}),
-                                  IMessageBox::okButton | IMessageBox::errorIcon | IMessageBox::applicationModal);
+        const IString reason =
+            failure.errorId() ? IString(std::strerror(static_cast<int>(failure.errorId()))) : failure.text();
+        IMessageBox(nullptr).show(MessageText(5300, {fileName, reason}), IMessageBox::okButton |
+                                                                             IMessageBox::errorIcon |
+                                                                             IMessageBox::applicationModal);
     } catch (...) {
     }
 }

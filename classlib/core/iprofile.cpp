@@ -245,7 +245,8 @@ void IProfile::read() {
     // never puts a raw CR into a line.
     static const std::string byteOrderMark = "\xEF\xBB\xBF";
     IString app;
-    std::size_t start = content.compare(0, byteOrderMark.size(), byteOrderMark) == 0 ? byteOrderMark.size() : 0;
+    std::size_t start =
+        content.compare(0, byteOrderMark.size(), byteOrderMark) == 0 ? byteOrderMark.size() : 0;
     while (start < content.size()) {
         std::size_t end = content.find('\n', start);
         std::string raw = content.substr(start, end == std::string::npos ? std::string::npos : end - start);
@@ -303,27 +304,25 @@ void IProfile::write() {
 }
 
 void IProfile::replaceWith(int fd, const IString& temp, const std::string& content) {
-    if (!writeAllFromStart(fd, content) || ::fsync(fd) != 0) {
+    // On any failure the temporary file goes and the profile stays as it was.
+    auto abandon = [&](const char* what, const IString& file, unsigned long line) {
         int saved = errno;
-        ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
         ::unlink(temp.c_str());
         errno = saved;
-        fail("Cannot write profile", temp, "IProfile::write", __LINE__);
-    }
-    if (::close(fd) != 0) {
-        int saved = errno;
-        ::unlink(temp.c_str());
-        errno = saved;
-        fail("Cannot write profile", temp, "IProfile::write", __LINE__);
-    }
+        fail(what, file, "IProfile::write", line);
+    };
+    if (!writeAllFromStart(fd, content) || ::fsync(fd) != 0)
+        abandon("Cannot write profile", temp, __LINE__);
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0)
+        abandon("Cannot write profile", temp, __LINE__);
     if (beforeRenameHook)
         beforeRenameHook(temp);
-    if (::rename(temp.c_str(), fileName_.c_str()) != 0) {
-        int saved = errno;
-        ::unlink(temp.c_str());
-        errno = saved;
-        fail("Cannot replace profile", fileName_, "IProfile::write", __LINE__);
-    }
+    if (::rename(temp.c_str(), fileName_.c_str()) != 0)
+        abandon("Cannot replace profile", fileName_, __LINE__);
 }
 
 void IProfile::writeInPlace(const std::string& content) {

@@ -25,7 +25,8 @@ TEST(IDynamicLinkLibrary, NeverLoadsFromTheCurrentDirectory) {
     std::filesystem::copy_file(BuiltLibrary("german"), dir.file("planted.dll"));
     {
         ScopedEnv libpath("LIBPATH", dir.path());
-        EXPECT_EQ(IDynamicLinkLibrary("planted").loadString(40007), IString("Nein")) << "it loads where searched";
+        EXPECT_EQ(IDynamicLinkLibrary("planted").loadString(40007), IString("Nein"))
+            << "it loads where searched";
     }
     ScopedCwd cwd(dir.path());
     for (const char* entries : {".", "", "./", ".:", ":."}) {

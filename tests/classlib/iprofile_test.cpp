@@ -110,7 +110,7 @@ TEST(IProfile, SymbolicLinkSurvivesASave) {
 
 namespace {
 mode_t ModeOf(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     ::stat(path.c_str(), &st);
     return st.st_mode & 07777;
 }
@@ -152,7 +152,7 @@ TEST(IProfile, SaveKeepsTheFilesOwnerWhereAllowed) {
     WriteFile(dir.file("p.ini"), "[App]\nk=1\n");
     ASSERT_EQ(::chown(dir.file("p.ini").c_str(), 65534, 65534), 0);
     SaveOneValue(dir.file("p.ini"), "2");
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(dir.file("p.ini").c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, 65534u);
     EXPECT_EQ(st.st_gid, 65534u);
@@ -255,7 +255,8 @@ TEST(IProfile, ReadsWhatAnEditorLeaves) {
             EXPECT_EQ(profile.elementWithKey("empty"), IString("")) << c.what;
             profile.addOrReplaceElementWithKey("k", "v 1");
         }
-        EXPECT_EQ(ReadFile(dir.file("p.ini")), "[App]\nk=v 1\nempty=\n") << c.what << ": written in our layout";
+        EXPECT_EQ(ReadFile(dir.file("p.ini")), "[App]\nk=v 1\nempty=\n")
+            << c.what << ": written in our layout";
     }
 }
 

@@ -41,17 +41,17 @@ TEST(PathHelpers, ShortenPathWithUnitWidths) {
     } cases[] = {
         {"c:/dir1/dir2/file.txt", 21, "c:/dir1/dir2/file.txt"}, // equal width: unchanged
         {"c:/dir1/dir2/file.txt", 20, "c:/dir1/d.../file.txt"},
-        {"c:/dir1/dir2/file.txt", 18, "c:/dir1.../file.txt"},   // the separator before dir2 goes too
-        {"/report.txt", 9, "/report..."},                       // nothing before the only separator
-        {"c:/some/dir/", 9, "c:/som.../"},                      // trailing separator stays
-        {"/x/", 2, "..."},                                      // then the end cut takes the separator
+        {"c:/dir1/dir2/file.txt", 18, "c:/dir1.../file.txt"}, // the separator before dir2 goes too
+        {"/report.txt", 9, "/report..."},                     // nothing before the only separator
+        {"c:/some/dir/", 9, "c:/som.../"},                    // trailing separator stays
+        {"/x/", 2, "..."},                                    // then the end cut takes the separator
         {"noseparator", 7, "nosep..."},
-        {"abc", 1, "..."},                                      // narrower than the reserve: ends empty
+        {"abc", 1, "..."}, // narrower than the reserve: ends empty
         {"", 0, ""},
-        {"/a\xC3\x9Cxy/f.txt", 11, "/a.../f.txt"},                 // UTF-8: whole characters go
-        {"ab\xC3\x9C", 3, "a..."},                                 // also in an end cut
+        {"/a\xC3\x9Cxy/f.txt", 11, "/a.../f.txt"}, // UTF-8: whole characters go
+        {"ab\xC3\x9C", 3, "a..."},                 // also in an end cut
         {"/\xF0\x9F\x98\x80\xC3\x9C/f", 6, "/.../f"},
-        {"/a\xC3\x9C\xFFy/f.txt", 11, "/a\xC3.../f.txt"},          // not UTF-8: byte by byte
+        {"/a\xC3\x9C\xFFy/f.txt", 11, "/a\xC3.../f.txt"}, // not UTF-8: byte by byte
     };
     IFont font = UnitFont();
     for (const Case& c : cases) {

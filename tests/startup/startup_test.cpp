@@ -144,9 +144,9 @@ TEST_F(StartUp, MissingLanguageLibraryShowsBoxThreeWithItsNameAndTheDirectoriesS
     const std::string programDirectory = std::filesystem::read_symlink("/proc/self/exe").parent_path();
     const std::string text3 = recorder.boxes[0].text.str();
     const std::string expected =
-        "Couldn't find file klingon.dll !\nPlease make sure that the file is in one of the directories that are "
-        "searched (those of the LIBPATH environment variable, then the program's directory and the installed "
-        "library directory):\n/opt/one\n/opt/two\n" +
+        "Couldn't find file klingon.dll !\nPlease make sure that the file is in one of the directories "
+        "that are searched (those of the LIBPATH environment variable, then the program's directory and "
+        "the installed library directory):\n/opt/one\n/opt/two\n" +
         programDirectory + "\n";
     EXPECT_EQ(text3.substr(0, expected.size()), expected);
     EXPECT_EQ(text3.substr(expected.size()), IDynamicLinkLibrary::searchPath().back().str())

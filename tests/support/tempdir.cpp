@@ -32,7 +32,8 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 }
 
 std::string BuiltLibrary(const char* baseName) {
-    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / (std::string(baseName) + ".dll")).string();
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / (std::string(baseName) + ".dll"))
+        .string();
 }
 
 std::string ReadFile(const std::string& path) {
