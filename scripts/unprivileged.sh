@@ -12,6 +12,7 @@ cd "$(dirname "$0")/.."
 tests=(
     "classlib_core_tests IThread.*:IProfile*"
     "startup_tests *"
+    "mainwindow_tests MainWindowTest.*Save*"
     "panes_tests *"
     "filepane_tests *"
     "jobs_tests *"
