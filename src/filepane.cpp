@@ -178,13 +178,6 @@ FilePane::Targets FilePane::TakeTargets() {
     return targets;
 }
 
-FileObject* FilePane::RecordOf(const IString& fullPath) const {
-    for (ICnrObj* object : objects())
-        if (auto* record = static_cast<FileObject*>(object); record->fullPath == fullPath)
-            return record;
-    return nullptr;
-}
-
 std::vector<FileObject*> FilePane::SelectedFiles() const {
     std::vector<FileObject*> files;
     for (ICnrObj* object : selectedObjects())
@@ -224,10 +217,32 @@ void FilePane::DeleteSelected() {
 }
 
 void FilePane::DeleteTargets(const Targets& targets) {
+    if (targets.files.empty())
+        return;
+    ISystemPointer::showWait();
     // By path, not by record: while the question was up the records may have changed.
-    for (const IString& file : targets.files)
-        if (FileObject* record = RecordOf(file))
-            DeleteFile(record);
+    std::unordered_map<std::string, FileObject*> records;
+    for (ICnrObj* object : objects())
+        if (auto* record = static_cast<FileObject*>(object); !record->isDirectory)
+            records.emplace(record->fullPath.str(), record);
+    std::vector<ICnrObj*> deleted;
+    std::vector<std::pair<IString, int>> failures;
+    for (const IString& file : targets.files) {
+        auto found = records.find(file.str());
+        if (found == records.end())
+            continue;
+        if (int error = DeleteUserFile(file); error != 0)
+            failures.emplace_back(file, error);
+        else
+            deleted.push_back(found->second);
+    }
+    // The records go together: one at a time costs more than the files themselves.
+    if (PendingPopupRecord() && std::find(deleted.begin(), deleted.end(), popupRecord) != deleted.end())
+        popupRecord = nullptr;
+    deleteObjects(deleted);
+    ISystemPointer::showArrow();
+    for (const auto& [file, error] : failures)
+        ReportDeleteFailure(file, error);
 }
 
 void FilePane::DeleteFile(FileObject* record) {
@@ -240,7 +255,11 @@ void FilePane::DeleteFile(FileObject* record) {
         deleteObject(record);
         return;
     }
-    IMessageBox(this).show(MessageText(32875, {record->fullPath, IString(error)}),
+    ReportDeleteFailure(record->fullPath, error);
+}
+
+void FilePane::ReportDeleteFailure(const IString& fullPath, int error) {
+    IMessageBox(this).show(MessageText(32875, {fullPath, IString(error)}),
                            IMessageBox::okButton | IMessageBox::errorIcon | IMessageBox::applicationModal);
 }
 

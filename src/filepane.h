@@ -62,10 +62,12 @@ private:
         std::vector<IString> files;
     };
     Targets TakeTargets();
+    // Deletes the files under the wait pointer, their records together, then says which could
+    // not be deleted (message 32875 each).
     void DeleteTargets(const Targets& targets);
+    void ReportDeleteFailure(const IString& fullPath, int error);
     // The pop-up record when it is one of this pane's records, else null.
     FileObject* PendingPopupRecord() const;
-    FileObject* RecordOf(const IString& fullPath) const;
     std::vector<FileObject*> SelectedFiles() const;
     void RemoveAllRecords();
 

@@ -14,7 +14,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTreeWidget>
+#include <QItemSelectionModel>
+#include <QScrollBar>
 #include <unordered_map>
+#include <unordered_set>
 
 using namespace IEventIds;
 
@@ -171,6 +174,17 @@ namespace {
 CnrWidget* WidgetOf(const IContainerControl* container) {
     return static_cast<CnrWidget*>(container->qtWidget());
 }
+
+// Which lines are selected, read from the selection's ranges at once: asking each line whether
+// it is selected walks every range for every line.
+std::vector<bool> SelectedRows(const QTreeWidget* widget) {
+    std::vector<bool> selected(static_cast<std::size_t>(widget->topLevelItemCount()), false);
+    for (const QItemSelectionRange& range : widget->selectionModel()->selection())
+        for (int row = std::max(range.top(), 0); row <= range.bottom(); ++row)
+            if (static_cast<std::size_t>(row) < selected.size())
+                selected[static_cast<std::size_t>(row)] = true;
+    return selected;
+}
 } // namespace
 
 IContainerControl::IContainerControl(unsigned long id, IWindow* parent, IWindow* owner,
@@ -312,6 +326,61 @@ IContainerControl& IContainerControl::deleteObject(ICnrObj* object) {
     return *this;
 }
 
+IContainerControl& IContainerControl::deleteObjects(const std::vector<ICnrObj*>& objects) {
+    UiThread::run([&] {
+        CnrWidget* widget = WidgetOf(this);
+        if (!widget)
+            return;
+        std::unordered_set<const ICnrObj*> doomed;
+        for (ICnrObj* object : objects)
+            if (r_->items.contains(object))
+                doomed.insert(object);
+        if (doomed.empty())
+            return;
+        // Removing lines one by one makes the view and the selection move everything below each
+        // of them: all lines are taken out at once and the others put back, with their selection,
+        // the cursor and the scroll position as they were.
+        std::vector<bool> selected = SelectedRows(widget);
+        QTreeWidgetItem* cursor = widget->currentItem();
+        int scrolled = widget->verticalScrollBar()->value();
+        QList<QTreeWidgetItem*> lines = widget->invisibleRootItem()->takeChildren();
+        QList<QTreeWidgetItem*> kept;
+        std::vector<bool> keptSelected;
+        for (qsizetype row = 0; row < lines.size(); ++row) {
+            QTreeWidgetItem* item = lines[row];
+            ICnrObj* object = RecordOf(item);
+            if (!doomed.contains(object)) {
+                kept.append(item);
+                keptSelected.push_back(static_cast<std::size_t>(row) < selected.size() && selected[row]);
+                continue;
+            }
+            if (item == cursor)
+                cursor = nullptr;
+            if (widget->emphasized == object)
+                widget->emphasized = nullptr;
+            r_->items.erase(object);
+            delete item;
+            delete object;
+        }
+        widget->addTopLevelItems(kept);
+        QItemSelection selection;
+        for (std::size_t row = 0; row < keptSelected.size();) {
+            std::size_t end = row;
+            while (end < keptSelected.size() && keptSelected[end])
+                ++end;
+            if (end > row)
+                selection.select(widget->model()->index(static_cast<int>(row), 0),
+                                 widget->model()->index(static_cast<int>(end - 1), 0));
+            row = end + 1;
+        }
+        widget->selectionModel()->select(selection, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        if (cursor)
+            widget->setCurrentItem(cursor, 0, QItemSelectionModel::NoUpdate);
+        widget->verticalScrollBar()->setValue(scrolled);
+    });
+    return *this;
+}
+
 IContainerControl& IContainerControl::deleteAllObjects() {
     UiThread::run([&] {
         std::vector<ICnrObj*> records = objects();
@@ -344,10 +413,13 @@ std::vector<ICnrObj*> IContainerControl::objects() const {
 std::vector<ICnrObj*> IContainerControl::selectedObjects() const {
     return UiThread::call([&] {
         std::vector<ICnrObj*> records;
-        if (CnrWidget* widget = WidgetOf(this))
-            for (int i = 0; i < widget->topLevelItemCount(); ++i)
-                if (widget->topLevelItem(i)->isSelected())
-                    records.push_back(RecordOf(widget->topLevelItem(i)));
+        CnrWidget* widget = WidgetOf(this);
+        if (!widget)
+            return records;
+        std::vector<bool> selected = SelectedRows(widget);
+        for (std::size_t row = 0; row < selected.size(); ++row)
+            if (selected[row])
+                records.push_back(RecordOf(widget->topLevelItem(static_cast<int>(row))));
         return records;
     });
 }

@@ -52,6 +52,9 @@ public:
     IContainerControl& addObject(ICnrObj* object);
     // Takes the record out of the view and deletes it.
     IContainerControl& deleteObject(ICnrObj* object);
+    // Takes many records out of the view at once and deletes them; far quicker than one
+    // deleteObject each when thousands go (records not held are left alone).
+    IContainerControl& deleteObjects(const std::vector<ICnrObj*>& objects);
     // Removes and deletes every record.
     IContainerControl& deleteAllObjects();
     // Whether the container deletes the records it still holds when it is destroyed (it does

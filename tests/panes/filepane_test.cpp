@@ -2,6 +2,7 @@
 #include "commands.h"
 #include "drivecombobox.h"
 #include "ipopupmenu.h"
+#include "isystempointer.h"
 #include "messagetext.h"
 #include "panefixture.h"
 #include "panemenuhandler.h"
@@ -288,6 +289,48 @@ TEST_F(FilePaneTest, AWriteProtectedFileIsKeptAndSays32875) {
     EXPECT_EQ(ReadFile(dir.file("A.txt")), "x");
     EXPECT_EQ(Record(*pane, "link"), nullptr) << "a link to it is no protected file itself";
     EXPECT_FALSE(FileExists(dir.file("link")));
+}
+
+// A record that notes whether the wait pointer was up when it went.
+class WatchedRecord : public FileObject {
+public:
+    WatchedRecord(const IString& name, const IString& directory, bool& waitShown)
+        : FileObject(name, directory, 0), waitShown_(waitShown) {}
+    ~WatchedRecord() override { waitShown_ = ISystemPointer::isWaitShown(); }
+
+private:
+    bool& waitShown_;
+};
+
+TEST_F(FilePaneTest, ALongDeleteShowsTheWaitPointerAndKeepsWhatStays) {
+    settings->SetConfirmFileDelete(0);
+    for (int i = 0; i < 300; ++i)
+        WriteFile(dir.file("many " + std::to_string(i)), "m");
+    WriteFile(dir.file("watched"), "w");
+    pane->sendEvent(WM_COMMAND, CMD_REFRESH, 0UL);
+    pane->deleteObject(Record(*pane, "watched"));
+    bool waitShownWhenGone = false;
+    pane->addObject(new WatchedRecord("watched", Dir(), waitShownWhenGone));
+    for (ICnrObj* object : pane->objects())
+        if (object->iconText().str().starts_with("many ") || object->iconText() == "watched")
+            pane->setSelected(object);
+    // One that cannot go stays, selected; the cursor and the other records stay too.
+    pane->setSelected(Record(*pane, "A.txt"));
+    ::chmod(dir.file("A.txt").c_str(), 0444);
+    pane->setCursor(Record(*pane, "b.txt"));
+    pane->sendEvent(WM_COMMAND, CMD_DELETE_SELECTED, 0UL);
+    ::chmod(dir.file("A.txt").c_str(), 0644);
+
+    EXPECT_TRUE(waitShownWhenGone) << "the wait pointer is up while records go";
+    EXPECT_FALSE(ISystemPointer::isWaitShown()) << "and gone after the delete";
+    EXPECT_EQ(boxes.size(), 1u) << "A.txt is write-protected";
+    EXPECT_EQ(Names(*pane), (std::vector<std::string>{"d:-dash", "d:..", "d:dots.in.name", "d:sub dir",
+                                                      "d:\xe4rger", "f:.hidden", "f:A.txt", "f:b.txt"}));
+    EXPECT_TRUE(pane->isSelected(Record(*pane, "A.txt")));
+    EXPECT_FALSE(pane->isSelected(Record(*pane, "b.txt")));
+    EXPECT_EQ(static_cast<QTreeWidget*>(pane->qtWidget())->currentItem()->text(1), QString("b.txt"));
+    for (int i = 0; i < 300; ++i)
+        ASSERT_FALSE(FileExists(dir.file("many " + std::to_string(i))));
 }
 
 TEST_F(FilePaneTest, ProcessSelectedHandsTheFilesAndTheDirectoryToTheMainWindow) {
