@@ -179,6 +179,12 @@ CnrWidget* WidgetOf(const IContainerControl* container) {
 // it is selected walks every range for every line.
 std::vector<bool> SelectedRows(const QTreeWidget* widget) {
     std::vector<bool> selected(static_cast<std::size_t>(widget->topLevelItemCount()), false);
+    // Without columns the model has no cells to select: the lines keep their own mark.
+    if (widget->columnCount() == 0) {
+        for (std::size_t row = 0; row < selected.size(); ++row)
+            selected[row] = widget->topLevelItem(static_cast<int>(row))->isSelected();
+        return selected;
+    }
     for (const QItemSelectionRange& range : widget->selectionModel()->selection())
         for (int row = std::max(range.top(), 0); row <= range.bottom(); ++row)
             if (static_cast<std::size_t>(row) < selected.size())
