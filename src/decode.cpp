@@ -14,6 +14,8 @@ namespace {
 constexpr unsigned long messageLinesOutOfOrder = 5001;
 constexpr unsigned long messageInvalidCharacter = 5002;
 constexpr unsigned long messageNotWritten = 5020;
+constexpr unsigned long messageNotCreated = 5153;
+constexpr unsigned long messageInputInUse = 5155;
 constexpr unsigned long messageNotReadable = 32933;
 constexpr unsigned runLength = 8;
 constexpr std::uint32_t searchLimit = 256;
@@ -289,11 +291,31 @@ void UUDecode::Report(unsigned long messageId, const IString& path) {
     progress->ShowError(error);
 }
 
+bool UUDecode::OpenOutput() {
+    if (parts)
+        for (const IString& part : *parts)
+            if (!claims.AddInput(part)) {
+                Report(messageInputInUse, part);
+                return false;
+            }
+    int error = 0;
+    // Whether a user's file may be overwritten was settled before the job was made.
+    const FileClaims::Outcome outcome = claims.OpenOutput(outputPath, true, outputFile, FileMode::binary, error);
+    outputOpened = outcome == FileClaims::opened;
+    if (outputOpened)
+        return true;
+    IAccessError failure(outcome == FileClaims::notOpened
+                             ? MessageText(messageNotCreated, {FileNameOf(outputPath), SystemReason(error)})
+                             : MessageText(FileClaims::RefusalMessage(outcome), {FileNameOf(outputPath)}),
+                         0, IException::unrecoverable);
+    failure.addLocation({"decode", "UUDecode::DecodeAllParts()", __LINE__});
+    progress->ShowError(failure);
+    return false;
+}
+
 int UUDecode::DecodeAllParts() {
-    if (!outputFile.open(outputPath, FileMode::binary)) {
-        Report(messageNotWritten, outputPath);
+    if (!OpenOutput())
         return 1;
-    }
     EstimateLines();
     ResetDecodeTable();
     dataContinues = false;

@@ -7,6 +7,7 @@
 // reads at most 256 lines per call, and output goes only to the path the job was given.
 
 #include "decodeentry.h"
+#include "fileclaims.h"
 #include "filestream.h"
 #include "ithread.h"
 #include "jobprogress.h"
@@ -56,6 +57,7 @@ public:
     void DeleteSources();
 
     // Decodes every part into outputPath (steps 5 to 10 of the job's run, without its row set-up).
+    // The output is never one of the parts, nor a file another running job reads or writes.
     // Returns the failure flag: 1 when data was damaged, a file failed or a stop was requested,
     // so that the parts are kept.
     int DecodeAllParts();
@@ -108,8 +110,12 @@ public:
     // of the same output continues the data from its first line, without a search.
     bool dataContinues = false;
     bool endReached = false; // an end line closed the data
+    FileClaims claims;       // the parts and the output in the program's record of jobs' files
+    bool outputOpened = false; // the output was created or emptied for this job
 
 private:
+    // Records the parts as read and creates (or empties) the output; false, reported, when refused.
+    bool OpenOutput();
     std::size_t ReadLine(DecodeLine& line);
     void DecodeLineTo(DecodeLine& line, OutFileStream& output);
     // The slow road of a line with an invalid character or a NUL byte: exact to the group.

@@ -42,12 +42,13 @@ void UUDecode::Run() {
         if (theSettings->DeleteDecodeSource() != 0 && failure == 0)
             DeleteSources();
     });
+    claims.ReleaseAll();
     mainWindow->RemoveProgressRow(static_cast<std::int32_t>(row->rowHeight));
     delete parts;
     parts = nullptr;
     bool isDirectory = false;
-    // An output that could not even be created is not announced.
-    if (IPathInfo::query(outputPath, isDirectory) == IPathInfo::noError)
+    // An output that could not even be created, or was refused, is not announced.
+    if (outputOpened && IPathInfo::query(outputPath, isDirectory) == IPathInfo::noError)
         row->FileCreated(outputPath);
     // From here on the main window may delete the job at any moment.
     mainWindow->HostWindow()->postEvent(IEventIds::WM_COMMAND, CMD_DECODE_DONE, static_cast<void*>(this));

@@ -11,12 +11,16 @@
 #include "settingsprofile.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
 constexpr std::size_t bytesPerLine = 45;
 constexpr unsigned long messageStatusUnreadable = 32932;
 constexpr unsigned long messageNotWritten = 5020;
+constexpr unsigned long messageNotCreated = 5153;
+constexpr unsigned long messageNoName = 5154;
+constexpr unsigned long messageInputInUse = 5155;
 
 // The digits of the number, with zeros in front up to three digits.
 IString PartNumber(std::uint32_t number) {
@@ -37,20 +41,18 @@ IString AutomaticName(const IString& fileName, const IString& partNumber) {
     return dot ? fileName.subString(1, dot) + partNumber : fileName + partNumber;
 }
 
-// The previous name with its numeric extension counted up, the last digit on the last character.
-IString DerivedName(const IString& previous, const IString& partNumber) {
-    std::size_t dot = ExtensionDot(previous);
-    if (!dot)
-        return previous + partNumber;
-    IString number(static_cast<long long>(previous.subString(dot + 1).asInt()) + 1);
-    if (number.length() >= previous.length())
-        return number;
-    return previous.subString(1, previous.length() - number.length()) + number;
+// The decimal digits of number, with zeros in front up to width.
+IString Padded(std::uint64_t number, int width) {
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%0*llu", width, static_cast<unsigned long long>(number));
+    return digits;
 }
 
-bool FileExists(const IString& path) {
-    InFileStream probe;
-    return probe.open(path, FileMode::text);
+std::uint64_t PowerOfTen(std::size_t exponent) {
+    std::uint64_t power = 1;
+    while (exponent--)
+        power *= 10;
+    return power;
 }
 } // namespace
 
@@ -61,7 +63,37 @@ UUEncode::UUEncode(const IString& inputPath, const IString& targetDirectory, Job
 UUEncode::~UUEncode() = default;
 
 bool UUEncode::OpenInput() {
-    return inputFile.open(inputPath, FileMode::binary);
+    if (!inputFile.open(inputPath, FileMode::binary))
+        return false;
+    if (claims.AddInput(inputFile))
+        return true;
+    // Read while another job writes it, the input would be encoded half old, half new.
+    IAccessError error(MessageText(messageInputInUse, {FileNameOf(inputPath)}), 0, IException::unrecoverable);
+    error.addLocation({"encode", "UUEncode::OpenInput()", __LINE__});
+    progress->ShowError(error);
+    return false;
+}
+
+IString UUEncode::DerivedPartName(const IString& base, std::uint32_t index) {
+    const std::size_t slash = base.lastIndexOf('/');
+    const IString directory = slash ? base.subString(1, slash) : IString();
+    const IString fileName = slash ? base.subString(slash + 1) : base;
+    const std::size_t dot = ExtensionDot(fileName);
+    const IString extension = dot ? fileName.subString(dot + 1) : IString();
+    if (!dot || !extension.isDigits())
+        return directory + fileName + PartNumber(index);
+    // The extension counts on at its own width; then one digit more takes the dot's place (all
+    // those names sort after the ones with a dot); beyond that, a three-digit count follows the
+    // last of them, which sorts after it.
+    const IString stem = fileName.subString(1, dot - 1);
+    const std::size_t width = extension.length();
+    const std::uint64_t number = std::strtoull(extension.c_str(), nullptr, 10) + index;
+    if (number < PowerOfTen(width))
+        return directory + stem + "." + Padded(number, static_cast<int>(width));
+    const std::uint64_t widest = PowerOfTen(width + 1) - 1;
+    if (number <= widest)
+        return directory + stem + Padded(number, static_cast<int>(width + 1));
+    return directory + stem + Padded(widest, 0) + Padded(number - widest, 3);
 }
 
 void UUEncode::throwFstatException() {
@@ -160,8 +192,8 @@ bool UUEncode::FinishPart(OutFileStream& output, const IString& partName) {
 
 int UUEncode::WriteParts(IString& partName) {
     progress->SetOutputName(partName, true);
-    OutFileStream output;
-    if (!output.open(partName, FileMode::text)) {
+    OutFileStream& output = partOutput;
+    if (!output.isOpen()) {
         ReportWriteFailure(partName);
         return 1;
     }
@@ -177,10 +209,6 @@ int UUEncode::WriteParts(IString& partName) {
         if (!FinishPart(output, partName) || NextPartName(partName) != 0)
             return 1;
         progress->SetOutputName(partName, false);
-        if (!output.open(partName, FileMode::text)) {
-            ReportWriteFailure(partName);
-            return 1;
-        }
     }
     if (JobThreads::LeaveRequested()) {
         // The program is being left: the part stays incomplete, without a trailer, unannounced.
@@ -202,53 +230,89 @@ int UUEncode::WriteParts(IString& partName) {
     return FinishPart(output, partName) ? 0 : 1;
 }
 
-IString UUEncode::CandidateName(const IString& previousName, const IString& partNumber, int& declined) {
-    declined = 0;
-    if (theSettings->AutoOutputFileName() == 1)
-        return targetDirectory + AutomaticName(FileNameOf(inputPath), partNumber);
-    if (deriveNames == 1) {
-        IString derived = DerivedName(previousName, partNumber);
-        // An extension without digits counts to the same name again: number the previous name
-        // instead, so that no part replaces an earlier one of this job.
-        return partNames.count(derived) ? previousName + partNumber : derived;
-    }
-    IString chosen;
+void UUEncode::Refuse(unsigned long messageId, const IString& name) {
+    if (questions)
+        questions->ShowRefusal(MessageText(messageId, {FileNameOf(name)}));
+}
+
+bool UUEncode::AskName(IString& name) {
     int autoNumber = 0;
-    // A name given to an earlier part of this job would replace that part: asked again.
-    do {
-        if (!questions || questions->AskOutputName(chosen, autoNumber) != 1) {
-            declined = 1;
-            return previousName;
-        }
-    } while (chosen.isEmpty() || partNames.count(chosen));
+    for (;;) {
+        if (!questions || questions->AskOutputName(name, autoNumber) != 1)
+            return false;
+        if (!name.isEmpty())
+            break;
+        questions->ShowRefusal(MessageText(messageNoName));
+    }
     deriveNames = autoNumber;
-    return chosen;
+    return true;
+}
+
+bool UUEncode::CandidateName(const IString& partNumber, IString& candidate, bool& asked) {
+    asked = false;
+    if (theSettings->AutoOutputFileName() == 1) {
+        candidate = targetDirectory + AutomaticName(FileNameOf(inputPath), partNumber);
+        return true;
+    }
+    if (deriveNames == 1 && !deriveBase.isEmpty()) {
+        candidate = DerivedPartName(deriveBase, partCounter - deriveBaseCount);
+        return true;
+    }
+    asked = true;
+    return AskName(candidate);
 }
 
 int UUEncode::NextPartName(IString& name) {
     const IString partNumber = PartNumber(partCounter);
     ++partCounter;
-    int declined = 0;
-    IString candidate = CandidateName(name, partNumber, declined);
-    if (declined)
+    IString candidate;
+    bool asked = false;
+    if (!CandidateName(partNumber, candidate, asked))
         return 1;
+    const bool fromNameDialog = asked;
+    bool overwriteAnswered = false;
     for (;;) {
-        // An earlier part of this job is never overwritten, whatever the settings say.
-        const bool ownPart = partNames.count(candidate) != 0;
-        if (!ownPart && (!FileExists(candidate) || theSettings->OverwriteEncodedFiles() != 0))
+        const bool mayOverwrite = overwriteAnswered || theSettings->OverwriteEncodedFiles() != 0;
+        int error = 0;
+        const FileClaims::Outcome outcome = claims.OpenOutput(candidate, mayOverwrite, partOutput, FileMode::text, error);
+        if (outcome == FileClaims::opened)
             break;
+        if (outcome == FileClaims::notOpened) {
+            IAccessError failure(MessageText(messageNotCreated, {FileNameOf(candidate), SystemReason(error)}), 0,
+                                 IException::unrecoverable);
+            failure.addLocation({"encode", "UUEncode::NextPartName(IString&)", __LINE__});
+            progress->ShowError(failure);
+            return 1;
+        }
+        overwriteAnswered = false;
+        if (outcome != FileClaims::existsAlready) {
+            // Never this job's input or earlier part, nor another job's file: say so, then let
+            // the user choose again where the name came from.
+            Refuse(FileClaims::RefusalMessage(outcome), candidate);
+            if (asked) {
+                if (!AskName(candidate))
+                    return 1;
+                continue;
+            }
+        }
         IString newName;
         const int answer = AskOverwrite(candidate, newName);
-        if (answer == 0 && !ownPart)
-            break;
-        if (answer == 1)
+        if (answer == 0)
+            overwriteAnswered = true;
+        if (answer == 1) {
             candidate = newName;
+            asked = false;
+        }
         if (answer == 3)
             stopRequested = 1;
         if (answer >= 2)
             return 1;
     }
-    partNames.insert(candidate);
+    if (fromNameDialog) {
+        // Following parts are derived from the name this part was given in the end.
+        deriveBase = candidate;
+        deriveBaseCount = partCounter;
+    }
     name = candidate;
     return 0;
 }

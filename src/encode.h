@@ -7,6 +7,7 @@
 // flushed when a part is closed: nothing reads a part before it has been announced.
 
 #include "encodequestions.h"
+#include "fileclaims.h"
 #include "filestream.h"
 #include "groupencoder.h"
 #include "istring.h"
@@ -15,7 +16,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <set>
 
 class ISetCanvas;
 class IWindow;
@@ -42,11 +42,13 @@ public:
     // progress area, then posts CMD_ENCODE_DONE to the main window.
     void Run();
 
-    // Opens inputFile in binary mode without creating; false when it cannot be opened.
+    // Opens inputFile in binary mode without creating and records it as this job's input; false
+    // when it cannot be opened, or (inputFile then open) when a running job writes it.
     bool OpenInput();
-    // Writes every part, the first under partName (settled by NextPartName), the following ones
-    // under the names NextPartName gives; announces each complete part. partName ends as the last
-    // part's name. Returns the failure flag: 1 when a part could not be written or named.
+    // Writes every part, the first into partOutput under partName (both settled by NextPartName),
+    // the following ones under the names NextPartName gives; announces each complete part.
+    // partName ends as the last part's name. Returns the failure flag: 1 when a part could not be
+    // written or named.
     int WriteParts(IString& partName);
 
     void WriteHeader(OutFileStream& output);
@@ -57,10 +59,19 @@ public:
     static void EncodeGroup(const unsigned char bytes[3], char characters[4]) { ::EncodeGroup(bytes, characters); }
     [[noreturn]] void throwFstatException();
     // 0: the next part's full name is in name (on entry the previous part's name, empty before
-    // the first part); 1: this file is not to be written further, name unchanged.
+    // the first part) and the part is created, open in partOutput and claimed for this job;
+    // 1: this file is not to be written further, name unchanged. A name is never one of a file
+    // that this job reads or wrote, or that another running job reads or writes.
     int NextPartName(IString& name);
     // 0 = overwrite, 1 = new name in newName, 2 = skip this file, 3 = cancel everything.
     int AskOverwrite(const IString& existingName, IString& newName);
+
+    // The name of the part index places after base (the name chosen in the name dialog, index 1
+    // the part after it): numbered from the file name alone, so that the names sort in part order
+    // byte by byte and keep one length. A numeric extension counts on (data.001, data.002, ...,
+    // data.999, data1000, ...); any other name gets a three-digit number (o.uue, o.uue001, ...).
+    // index is at most maxParts - 1.
+    static IString DerivedPartName(const IString& base, std::uint32_t index);
 
     // A job writes at most this many parts; the last one takes the rest of the body, so that the
     // parts' names (with three-digit numbers) keep the order in which they are decoded.
@@ -81,6 +92,10 @@ public:
     std::uint32_t partCounter = 0;
     float percentFactor = 0;
     int deriveNames = 0;
+    IString deriveBase;              // the part name that following names are derived from
+    std::uint32_t deriveBaseCount = 0; // partCounter when that name was given
+    OutFileStream partOutput;        // the part being written
+    FileClaims claims;               // this job's input and parts in the program's record
 
     IThread thread;
     // The row and the dialogs, when the job has them of its own.
@@ -90,12 +105,14 @@ public:
     JobHost* mainWindow = nullptr;
 
 private:
-    IString CandidateName(const IString& previousName, const IString& partNumber, int& declined);
+    // The name to try first; false when the user declined in the name dialog. asked is set when
+    // the name comes from that dialog.
+    bool CandidateName(const IString& partNumber, IString& candidate, bool& asked);
+    // The name dialog until it gives a name (refusing an empty one with a word); false when declined.
+    bool AskName(IString& name);
+    void Refuse(unsigned long messageId, const IString& name);
     // Closes a written part; on success announces it, otherwise reports it. True when complete.
     bool FinishPart(OutFileStream& output, const IString& partName);
     void ReportWriteFailure(const IString& partName);
     void ShowPercentOfLine();
-
-    // Names given to this job's parts, so that no part overwrites an earlier one.
-    std::set<IString> partNames;
 };

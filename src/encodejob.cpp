@@ -34,9 +34,13 @@ void UUEncode::Run() {
     row->ShowRowContents();
     IString partName;
     if (!OpenInput()) {
-        IAccessError error(MessageText(messageNotReadable, {FileNameOf(inputPath)}), 0, IException::unrecoverable);
-        error.addLocation({"encodejob", "UUEncode::Run()", __LINE__});
-        row->ShowError(error);
+        if (inputFile.isOpen())
+            inputFile.close(); // refused and reported: another job writes it
+        else {
+            IAccessError error(MessageText(messageNotReadable, {FileNameOf(inputPath)}), 0, IException::unrecoverable);
+            error.addLocation({"encodejob", "UUEncode::Run()", __LINE__});
+            row->ShowError(error);
+        }
     } else if (NextPartName(partName) == 0) {
         mainWindow->AddProgressRow(row->rowHeight);
         // The file work runs at idle time; this thread stays in its class for the row's removal
@@ -47,6 +51,7 @@ void UUEncode::Run() {
         });
         mainWindow->RemoveProgressRow(static_cast<std::int32_t>(row->rowHeight));
     }
+    claims.ReleaseAll();
     // From here on the main window may delete the job at any moment.
     mainWindow->HostWindow()->postEvent(IEventIds::WM_COMMAND, CMD_ENCODE_DONE, static_cast<void*>(this));
 }

@@ -13,4 +13,6 @@ public:
     // ExistingFileDialog for an existing part name: 0 = overwrite, 1 = use newName, 2 = skip this
     // file, 3 = cancel everything.
     virtual int AskOverwrite(const IString& existingName, IString& newName) = 0;
+    // Tells the user why a name was refused (a modal box with text) before asking again.
+    virtual void ShowRefusal(const IString& text) = 0;
 };

@@ -3,6 +3,7 @@
 #include "encodeoutputdialog.h"
 #include "existingfiledialog.h"
 #include "iexception.h"
+#include "imessagebox.h"
 
 JobQuestions::JobQuestions(IWindow* owner, const IString& targetDirectory, const IString& inputPath)
     : owner(owner), targetDirectory(targetDirectory), inputPath(inputPath) {}
@@ -22,4 +23,8 @@ int JobQuestions::AskOutputName(IString& name, int& autoNumberParts) {
 
 int JobQuestions::AskOverwrite(const IString& existingName, IString& newName) {
     return AskExistingFile(owner, existingName, inputPath, newName);
+}
+
+void JobQuestions::ShowRefusal(const IString& text) {
+    IMessageBox(owner).show(text, IMessageBox::okButton | IMessageBox::errorIcon);
 }

@@ -14,6 +14,7 @@ public:
 
     int AskOutputName(IString& name, int& autoNumberParts) override;
     int AskOverwrite(const IString& existingName, IString& newName) override;
+    void ShowRefusal(const IString& text) override;
 
 private:
     IWindow* owner;

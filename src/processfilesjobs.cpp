@@ -79,7 +79,8 @@ bool ProcessFiles::Classify(const std::set<IString>& droppedFiles, const IString
 
 bool ProcessFiles::StartDecodeJobs(ISetCanvas* progressCanvas, IWindow* container, std::set<UUDecode*>& decodeSet) {
     // Every entry left in the set is still to be examined; one leaves it when it gets its job, is
-    // skipped or dropped.
+    // skipped or dropped. The outputs of the jobs started so far still count for a new path.
+    std::set<IString> startedOutputs;
     while (!aDecodeEntrySet.empty()) {
         IString outputPath = aDecodeEntrySet.begin()->first;
         PartSet* parts = aDecodeEntrySet.begin()->second.Parts();
@@ -98,7 +99,7 @@ bool ProcessFiles::StartDecodeJobs(ISetCanvas* progressCanvas, IWindow* containe
                 break;
             case 1:
                 aDecodeEntrySet.erase(outputPath);
-                if (aDecodeEntrySet.count(newPath)) {
+                if (aDecodeEntrySet.count(newPath) || startedOutputs.count(newPath)) {
                     // Another output has that path already: it keeps it, this one is dropped.
                     delete parts;
                     parts = nullptr;
@@ -121,6 +122,7 @@ bool ProcessFiles::StartDecodeJobs(ISetCanvas* progressCanvas, IWindow* containe
         if (!parts)
             continue;
         decodeSet.insert(new UUDecode(DecodeEntry(outputPath, parts), progressCanvas, mainWindow, container));
+        startedOutputs.insert(outputPath);
         aDecodeEntrySet.erase(outputPath); // the job owns the part set now
     }
     return true;

@@ -43,7 +43,28 @@ std::size_t firstControlCharacter(const char* p, std::size_t n) {
             return i;
     return n;
 }
+bool idOfStatus(const struct stat& status, FileId& id) {
+    id.device = static_cast<std::uint64_t>(status.st_dev);
+    id.inode = static_cast<std::uint64_t>(status.st_ino);
+    return true;
+}
+
+bool idOfHandle(int fd, FileId& id) {
+    struct stat status;
+    return fd >= 0 && ::fstat(fd, &status) == 0 && idOfStatus(status, id);
+}
 } // namespace
+
+bool FileIdOf(const IString& path, FileId& id) {
+    struct stat status;
+    return ::stat(path.c_str(), &status) == 0 && idOfStatus(status, id);
+}
+
+IString SystemErrorText(int error) {
+    char text[256];
+    // The GNU form returns the text, which need not lie in the buffer.
+    return IString(::strerror_r(error, text, sizeof text));
+}
 
 // ---- input ----
 
@@ -101,6 +122,10 @@ bool InFileStream::fileStatus(std::uint64_t& size, unsigned& permissions) const 
     size = static_cast<std::uint64_t>(st.st_size);
     permissions = static_cast<unsigned>(st.st_mode) & 0777u;
     return true;
+}
+
+bool InFileStream::fileId(FileId& id) const {
+    return idOfHandle(fd_, id);
 }
 
 bool InFileStream::fill() {
@@ -346,17 +371,44 @@ bool OutFileStream::open(const IString& path, FileMode mode, OpenFlags flags) {
         setstate(failbit);
         return false;
     }
-    fd_ = openRetrying(path.c_str(), O_WRONLY | O_CREAT | (flags == append ? O_APPEND : O_TRUNC), 0666);
+    int how = O_WRONLY | O_CREAT | O_TRUNC;
+    if (flags == append)
+        how = O_WRONLY | O_CREAT | O_APPEND;
+    else if (flags == createNew)
+        how = O_WRONLY | O_CREAT | O_EXCL;
+    else if (flags == existing)
+        how = O_WRONLY;
+    fd_ = openRetrying(path.c_str(), how, 0666);
     if (fd_ < 0) {
+        lastError_ = errno;
         clear(failbit);
         return false;
     }
+    lastError_ = 0;
     mode_ = mode;
     buf_.resize(bufferSize);
     used_ = 0;
     written_ = 0;
     clear();
     return true;
+}
+
+bool OutFileStream::truncate() {
+    int result;
+    do
+        result = fd_ >= 0 && used_ == 0 ? ::ftruncate(fd_, 0) : (errno = EBADF, -1);
+    while (result < 0 && errno == EINTR);
+    if (result < 0) {
+        lastError_ = errno;
+        setstate(failbit);
+        return false;
+    }
+    written_ = 0;
+    return true;
+}
+
+bool OutFileStream::fileId(FileId& id) const {
+    return idOfHandle(fd_, id);
 }
 
 void OutFileStream::rawWrite(const char* data, std::size_t n) {

@@ -11,11 +11,25 @@
 
 #include "istring.h"
 
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 enum class FileMode { text, binary };
+
+// A file's identity (device and inode): two paths name one file when their identities are equal,
+// however they are spelled.
+struct FileId {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    auto operator<=>(const FileId&) const = default;
+};
+
+// The identity of the file at path (links followed); false, with errno set, when it has none.
+bool FileIdOf(const IString& path, FileId& id);
+// The system's text for an error number (errno), in English.
+IString SystemErrorText(int error);
 
 class FileStreamState {
 public:
@@ -49,6 +63,8 @@ public:
     bool fileSize(std::uint64_t& size) const;
     // Size and permission bits (the low nine mode bits) of the open handle; false when unreadable.
     bool fileStatus(std::uint64_t& size, unsigned& permissions) const;
+    // The identity of the open file; false when not open.
+    bool fileId(FileId& id) const;
 
     // Reads one line into buf (capacity n, NUL-terminated): at most n - 1 characters are stored.
     // A line feed met before that is consumed and not stored; a line of n - 1 or more characters
@@ -93,14 +109,22 @@ private:
 
 class OutFileStream : public FileStreamState {
 public:
-    enum OpenFlags { replace, append };
+    // replace: create or empty; append: create or keep; createNew: create, failing (EEXIST) when
+    // anything stands at the name; existing: open a file that exists, without emptying it.
+    enum OpenFlags { replace, append, createNew, existing };
     OutFileStream() = default;
     ~OutFileStream();
     OutFileStream(const OutFileStream&) = delete;
     OutFileStream& operator=(const OutFileStream&) = delete;
 
-    // Creates the file, or truncates an existing one (append keeps its contents). Returns good().
+    // Opens the file for writing as flags say. Returns good(); on failure lastError() tells why.
     bool open(const IString& path, FileMode mode, OpenFlags flags = replace);
+    // Empties the open file (nothing buffered may be pending). False when it could not be done.
+    bool truncate();
+    // The identity of the open file; false when not open.
+    bool fileId(FileId& id) const;
+    // The error number (errno) of the last open or truncate that failed; 0 when none did.
+    int lastError() const { return lastError_; }
     // Flushes and closes; false (and fail set) when anything written could not reach the file.
     bool close();
     bool isOpen() const { return fd_ >= 0; }
@@ -126,4 +150,5 @@ private:
     std::vector<char> buf_;
     std::size_t used_ = 0;
     std::uint64_t written_ = 0;
+    int lastError_ = 0;
 };

@@ -287,7 +287,34 @@ TEST_F(DecodeTest, DirectoryOrMissingPartIsReportedAndKept) {
     progress.errors.clear();
     EXPECT_EQ(Decode(parts, dir.file("no/such/dir/out")), 1);
     ASSERT_EQ(progress.errors.size(), 1u);
-    EXPECT_NE(progress.errors[0].text().str().find("could not be written"), std::string::npos);
+    EXPECT_EQ(progress.errors[0].text().str(), "The file out could not be created: the directory does not exist.");
+}
+
+// An output that is one of its own parts, however spelled, or that another running job writes,
+// is refused: nothing is written, the parts stay and the reason is given.
+TEST_F(DecodeTest, OutputThatIsAPartOrAnotherJobsFileIsRefused) {
+    auto parts = EncodeBytes(RandomBytes(3000, 4));
+    ASSERT_EQ(parts.size(), 1u);
+    const std::string before = ReadFile(parts[0]);
+    const std::string spelled = dir.path() + "//" + parts[0].substr(parts[0].rfind('/') + 1);
+    EXPECT_EQ(Decode(parts, spelled), 1);
+    ASSERT_EQ(progress.errors.size(), 1u);
+    EXPECT_EQ(progress.errors[0].text(), MessageText(5150, {"x.000"}));
+    EXPECT_EQ(ReadFile(parts[0]), before);
+
+    progress.errors.clear();
+    FileClaims otherJob;
+    OutFileStream held;
+    int error = 0;
+    ASSERT_EQ(otherJob.OpenOutput(dir.file("out").c_str(), false, held, FileMode::binary, error), FileClaims::opened);
+    held.write("other job's data");
+    held.close();
+    EXPECT_EQ(Decode(parts, dir.file("out")), 1);
+    ASSERT_EQ(progress.errors.size(), 1u);
+    EXPECT_EQ(progress.errors[0].text(), MessageText(5152, {"out"}));
+    EXPECT_EQ(ReadFile(dir.file("out")), "other job's data");
+    otherJob.ReleaseAll();
+    EXPECT_EQ(Decode(parts, dir.file("out")), 0) << "once that job is done, the file is the user's";
 }
 
 TEST_F(DecodeTest, StopRequestEndsAfterOneWindow) {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
+#include "messagetext.h"
 
 namespace {
 std::string Header(const std::string& mode, const std::string& name) {
@@ -145,17 +147,27 @@ TEST_F(CodecTest, PercentShownOnlyWhenItGrows) {
     EXPECT_TRUE(progress.percents.empty());
 }
 
-TEST_F(CodecTest, PartThatCannotBeCreatedIsReportedAndNotAnnounced) {
-    const std::string input = dir.file("x.txt");
-    WriteFile(input, Bytes(1000));
-    UUEncode job(input.c_str(), (dir.path() + "/missing/").c_str(), &progress);
-    ASSERT_TRUE(job.OpenInput());
-    IString name;
-    ASSERT_EQ(job.NextPartName(name), 0);
-    EXPECT_EQ(job.WriteParts(name), 1);
-    EXPECT_TRUE(progress.created.empty());
-    ASSERT_EQ(progress.errors.size(), 1u);
-    EXPECT_NE(progress.errors[0].text().str().find("x.000"), std::string::npos);
+TEST_F(CodecTest, PartThatCannotBeCreatedIsReportedWithItsCause) {
+    ::mkdir(dir.file("x.000").c_str(), 0700); // a directory stands at the first part's name
+    const std::string longName(250, 'l');
+    const struct Case {
+        std::string input, target, text;
+    } cases[] = {
+        {"x.txt", dir.path() + "/missing/", "The file x.000 could not be created: the directory does not exist."},
+        {"x.txt", dir.path() + "/", "The file x.000 could not be created: a directory has that name."},
+        {longName + ".text", dir.path() + "/",
+         "The file " + longName + ".text000 could not be created: the name is too long."},
+    };
+    for (const Case& c : cases) {
+        progress.errors.clear();
+        UUEncode job(dir.file(c.input).c_str(), c.target.c_str(), &progress);
+        IString name = "unchanged";
+        EXPECT_EQ(job.NextPartName(name), 1) << c.text;
+        EXPECT_EQ(name, IString("unchanged"));
+        EXPECT_TRUE(progress.created.empty());
+        ASSERT_EQ(progress.errors.size(), 1u) << c.text;
+        EXPECT_EQ(progress.errors[0].text().str(), c.text);
+    }
 }
 
 TEST_F(CodecTest, FstatFailureThrowsAccessError) {
@@ -170,77 +182,126 @@ TEST_F(CodecTest, FstatFailureThrowsAccessError) {
 }
 
 namespace {
-// Answers the name dialog with a fixed name and the overwrite question from a list.
+// Answers the name dialog from a list of names and the overwrite question from a list of answers;
+// records the refusals shown.
 class ScriptedQuestions : public EncodeQuestions {
 public:
     int AskOutputName(IString& name, int& autoNumberParts) override {
-        name = outputName;
-        autoNumberParts = 1;
+        if (names.empty())
+            return 2;
+        name = names.front().c_str();
+        names.erase(names.begin());
+        autoNumberParts = derive;
         return 1;
     }
     int AskOverwrite(const IString& existingName, IString& newName) override {
         asked.push_back(existingName.str());
+        if (asked.size() > answers.size())
+            return 2;
         auto [answer, name] = answers.at(asked.size() - 1);
         newName = name.c_str();
         return answer;
     }
-    IString outputName;
+    void ShowRefusal(const IString& text) override { refusals.push_back(text.str()); }
+    std::vector<std::string> names;
+    int derive = 1;
     std::vector<std::pair<int, std::string>> answers;
     std::vector<std::string> asked;
+    std::vector<std::string> refusals;
 };
 } // namespace
 
-TEST_F(CodecTest, PartNames) {
-    struct Case {
-        const char* name;
-        const char* input;    // automatic names when set
-        const char* chosen;   // else the name chosen in the dialog
-        const char* previous; // a later part derived from this one, when set
+TEST_F(CodecTest, AutomaticPartNames) {
+    const struct Case {
+        const char* input;
         std::vector<std::string> names;
     } cases[] = {
-        {"automatic", "/in/report.txt", nullptr, nullptr, {"/out/report.000", "/out/report.001"}},
-        {"automatic, long extension",
-         "/in/archive.tar.gz",
-         nullptr,
-         nullptr,
-         {"/out/archive.tar.gz000", "/out/archive.tar.gz001"}},
-        {"automatic, three after the dot", "/in/a.b.c", nullptr, nullptr, {"/out/a.000", "/out/a.001"}},
-        {"automatic, short extension", "/in/x.c", nullptr, nullptr, {"/out/x.000", "/out/x.001"}},
-        {"automatic, no dot", "/in/ab", nullptr, nullptr, {"/out/ab000", "/out/ab001"}},
-        {"derived", nullptr, "/out/data.001", nullptr, {"/out/data.001", "/out/data.002"}},
-        {"derived, carry", nullptr, nullptr, "/out/data.009", {"/out/data.010"}},
-        {"derived, more digits", nullptr, nullptr, "/out/data.999", {"/out/data1000"}},
-        {"derived, no dot", nullptr, "/out/data", nullptr, {"/out/data", "/out/data001", "/out/data001002"}},
-        {"derived, letters never repeat a part",
-         nullptr,
-         "/out/o.uue",
-         nullptr,
-         {"/out/o.uue", "/out/o.uu1", "/out/o.uu1002"}},
+        {"report.txt", {"report.000", "report.001"}},
+        {"archive.tar.gz", {"archive.tar.gz000", "archive.tar.gz001"}},
+        {"a.b.c", {"a.000", "a.001"}},
+        {"x.c", {"x.000", "x.001"}},
+        {"ab", {"ab000", "ab001"}},
     };
+    theSettings->SetAutoOutputFileName(1);
+    const std::string target = dir.file("out") + "/";
+    ::mkdir(target.c_str(), 0700);
     for (const Case& c : cases) {
-        theSettings->SetAutoOutputFileName(c.input ? 1 : 0);
-        ScriptedQuestions questions;
-        questions.outputName = c.chosen ? c.chosen : "";
-        UUEncode job(c.input ? c.input : "/in/data", "/out/", &progress, &questions);
-        IString name = c.previous ? c.previous : "";
-        job.deriveNames = c.previous ? 1 : 0;
-        if (c.previous)
-            job.partCounter = 1;
+        UUEncode job((std::string("/in.d/") + c.input).c_str(), target.c_str(), &progress);
         std::vector<std::string> names;
+        IString name;
         for (std::size_t i = 0; i < c.names.size(); ++i) {
-            ASSERT_EQ(job.NextPartName(name), 0) << c.name;
-            names.push_back(name.str());
+            ASSERT_EQ(job.NextPartName(name), 0) << c.input;
+            job.partOutput.close();
+            names.push_back(name.str().substr(target.size()));
         }
-        EXPECT_EQ(names, c.names) << c.name;
+        EXPECT_EQ(names, c.names) << c.input;
+    }
+}
+
+TEST_F(CodecTest, DerivedPartNamesSortInPartOrderAndKeepTheirLength) {
+    const struct Case {
+        const char* base;
+        std::vector<std::pair<std::uint32_t, std::string>> names; // index, name
+    } cases[] = {
+        {"/out/data.001", {{1, "/out/data.002"}, {8, "/out/data.009"}, {9, "/out/data.010"}, {998, "/out/data.999"}}},
+        {"/out/data.999", {{1, "/out/data1000"}, {999, "/out/data1998"}}},
+        {"/out/data", {{1, "/out/data001"}, {2, "/out/data002"}, {999, "/out/data999"}}},
+        {"/out/o.uue", {{1, "/out/o.uue001"}, {2, "/out/o.uue002"}}},
+        {"/home/a.b/data.001", {{1, "/home/a.b/data.002"}}},
+        {"/home/a.b/data", {{1, "/home/a.b/data001"}}},
+        {"/out/d.9", {{1, "/out/d10"}, {90, "/out/d99"}, {91, "/out/d99001"}, {999, "/out/d99909"}}},
+        {"/out/d.05", {{94, "/out/d.99"}, {95, "/out/d100"}, {994, "/out/d999"}, {995, "/out/d999001"}}},
+        {"/out/x.1a", {{1, "/out/x.1a001"}}},
+    };
+    for (const Case& c : cases)
+        for (const auto& [index, name] : c.names)
+            EXPECT_EQ(UUEncode::DerivedPartName(c.base, index).str(), name) << c.base << " " << index;
+
+    // Over a whole job of parts, from every kind of base: the names sort in part order, byte by
+    // byte as the decoder orders them, and grow at most once.
+    for (const char* base : {"/out/data.000", "/out/data.001", "/out/data.500", "/out/data.999", "/out/d.1", "/out/d.9",
+                             "/out/d.05", "/out/o.uue", "/out/data", "/out/x.abcd"}) {
+        std::vector<std::string> names{base};
+        std::set<std::size_t> lengths;
+        for (std::uint32_t i = 1; i < UUEncode::maxParts; ++i) {
+            names.push_back(UUEncode::DerivedPartName(base, i).str());
+            lengths.insert(names.back().size());
+        }
+        EXPECT_TRUE(std::is_sorted(names.begin(), names.end())) << base;
+        EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size()) << base;
+        EXPECT_LE(lengths.size(), 3u) << base; // the dot's place taken, then one count appended
+        EXPECT_LE(*lengths.rbegin(), std::string(base).size() + 5) << base;
+    }
+}
+
+TEST_F(CodecTest, NamesFromTheNameDialogAreDerivedFromTheFileNameAlone) {
+    theSettings->SetAutoOutputFileName(0);
+    const std::string target = dir.file("a.b") + "/";
+    ::mkdir(target.c_str(), 0700);
+    WriteFile(dir.file("x.txt"), Bytes(10));
+    for (const char* chosen : {"data.001", "o.uue", "data"}) {
+        ScriptedQuestions questions;
+        questions.names = {target + chosen};
+        UUEncode job(dir.file("x.txt").c_str(), target.c_str(), &progress, &questions);
+        std::vector<std::string> names;
+        IString name;
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_EQ(job.NextPartName(name), 0) << chosen;
+            job.partOutput.close();
+            names.push_back(name.str().substr(target.size()));
+        }
+        EXPECT_EQ(names, (std::vector<std::string>{chosen, UUEncode::DerivedPartName(chosen, 1).str(),
+                                                   UUEncode::DerivedPartName(chosen, 2).str()}));
+        EXPECT_TRUE(questions.names.empty()) << "asked once";
     }
 }
 
 TEST_F(CodecTest, The1001stAutomaticPartHasFourDigits) {
-    UUEncode job("/in/x.txt", "/out/", &progress);
+    UUEncode job("/in/x.txt", (dir.path() + "/").c_str(), &progress);
     job.partCounter = 1000;
     IString name;
     ASSERT_EQ(job.NextPartName(name), 0);
-    EXPECT_EQ(name, IString("/out/x.1000"));
+    EXPECT_EQ(name, IString(dir.file("x.1000").c_str()));
     EXPECT_EQ(job.partCounter, 1001u);
 }
 
@@ -270,4 +331,58 @@ TEST_F(CodecTest, ExistingPartNameIsAskedAbout) {
     EXPECT_EQ(second.NextPartName(name), 1);
     EXPECT_EQ(name, IString("unchanged"));
     EXPECT_EQ(stopRequested.load(), 1);
+}
+
+// A part name is never the job's input, an earlier part of the job or another running job's
+// file, however it is spelled and whatever "uuencode overwrite files" says; the user is told why
+// and chooses again where the name came from.
+TEST_F(CodecTest, NoPartIsWrittenOverAnInputAnEarlierPartOrAnotherJobsFile) {
+    const std::string d = dir.path() + "/";
+    ::mkdir(dir.file("sub").c_str(), 0700);
+    WriteFile(d + "r.000", "input r");
+    WriteFile(d + "x.txt", "input x");
+    WriteFile(d + "x.bin", "input x too");
+    const auto text = [](unsigned long id, const char* name) { return MessageText(id, {name}).str(); };
+
+    // Automatic names: input r.000 would be its own first part.
+    theSettings->SetAutoOutputFileName(1);
+    ScriptedQuestions ownInput;
+    ownInput.answers = {{0, ""}, {1, d + "r.uue"}}; // overwrite is refused again, then a new name
+    UUEncode r((d + "r.000").c_str(), d.c_str(), &progress, &ownInput);
+    ASSERT_TRUE(r.OpenInput());
+    IString name;
+    ASSERT_EQ(r.NextPartName(name), 0);
+    EXPECT_EQ(name.str(), d + "r.uue");
+    EXPECT_EQ(ownInput.refusals, (std::vector<std::string>{text(5150, "r.000"), text(5150, "r.000")}));
+    EXPECT_EQ(ReadFile(d + "r.000"), "input r");
+
+    // Two jobs, one automatic name: the second is refused while the first runs, not afterwards.
+    UUEncode first((d + "x.txt").c_str(), d.c_str(), &progress);
+    ASSERT_TRUE(first.OpenInput());
+    ASSERT_EQ(first.NextPartName(name), 0);
+    ScriptedQuestions other;
+    UUEncode second((d + "x.bin").c_str(), d.c_str(), &progress, &other);
+    ASSERT_TRUE(second.OpenInput());
+    EXPECT_EQ(second.NextPartName(name), 1) << "skipped";
+    EXPECT_EQ(other.refusals, std::vector<std::string>{text(5152, "x.000")});
+    EXPECT_EQ(other.asked, std::vector<std::string>{d + "x.000"});
+    first.partOutput.close();
+    first.claims.ReleaseAll();
+    ASSERT_EQ(second.NextPartName(name), 0) << "a finished job's part is a user's file";
+    second.partOutput.close();
+
+    // Names typed for each part: an earlier part spelled another way is refused.
+    theSettings->SetAutoOutputFileName(0);
+    ScriptedQuestions typed;
+    typed.derive = 0;
+    typed.names = {d + "p1.uue", d + "sub/../p1.uue", d + "/p1.uue", "", d + "p2.uue"};
+    UUEncode p((d + "x.txt").c_str(), d.c_str(), &progress, &typed);
+    ASSERT_EQ(p.NextPartName(name), 0);
+    p.partOutput.write("part 1");
+    p.partOutput.close();
+    ASSERT_EQ(p.NextPartName(name), 0);
+    EXPECT_EQ(name.str(), d + "p2.uue");
+    EXPECT_EQ(typed.refusals, (std::vector<std::string>{text(5151, "p1.uue"), text(5151, "p1.uue"),
+                                                        MessageText(5154).str()}));
+    EXPECT_EQ(ReadFile(d + "p1.uue"), "part 1");
 }

@@ -60,8 +60,9 @@ TEST_F(JobFailureTest, OutputThatCannotBeWrittenIsReported) {
     std::vector<IString> texts = answerer.BoxTexts();
     ASSERT_EQ(texts.size(), 2u);
     std::sort(texts.begin(), texts.end());
-    EXPECT_NE(texts[0].indexOf("good.bin could not be written"), 0u);
-    EXPECT_NE(texts[1].indexOf("plain.000 could not be written"), 0u);
+    // The system's reason, in the program's language.
+    EXPECT_EQ(texts[0], IString("The file good.bin could not be created: a part of the path is not a directory."));
+    EXPECT_EQ(texts[1], IString("The file plain.000 could not be created: a part of the path is not a directory."));
     EXPECT_TRUE(FileExists(in + "good.uue"));
     EXPECT_TRUE(pane->created.empty());
 }
