@@ -1,7 +1,9 @@
 #include "filestream.h"
 #include "tempdir.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -124,6 +126,43 @@ TEST(FileStream, OpenRules) {
     EXPECT_TRUE(in.eof() && in.fail());
     EXPECT_TRUE(in.close());
     EXPECT_TRUE(in.good());
+}
+
+// createNew never takes a name that is in use; existing never creates and never empties by itself;
+// identities name one file however its path is spelled.
+TEST(FileStream, ExclusiveCreateExistingOpenAndIdentity) {
+    TempDir dir;
+    const std::string f = dir.file("f");
+    OutFileStream out;
+    ASSERT_FALSE(out.open(f.c_str(), FileMode::binary, OutFileStream::existing));
+    EXPECT_EQ(out.lastError(), ENOENT);
+    ASSERT_TRUE(out.open(f.c_str(), FileMode::binary, OutFileStream::createNew));
+    out.write("12345");
+    ASSERT_TRUE(out.close());
+    EXPECT_FALSE(out.open(f.c_str(), FileMode::binary, OutFileStream::createNew));
+    EXPECT_EQ(out.lastError(), EEXIST);
+    EXPECT_FALSE(out.open(dir.path().c_str(), FileMode::binary, OutFileStream::createNew));
+    EXPECT_EQ(out.lastError(), EEXIST);
+    EXPECT_EQ(ReadFile(f), "12345");
+
+    ASSERT_TRUE(out.open(f.c_str(), FileMode::binary, OutFileStream::existing));
+    EXPECT_EQ(ReadFile(f), "12345");
+    FileId opened, byPath, otherSpelling, dirId;
+    ASSERT_TRUE(out.fileId(opened));
+    ASSERT_TRUE(FileIdOf(f.c_str(), byPath));
+    ::mkdir(dir.file("sub").c_str(), 0700);
+    ASSERT_TRUE(FileIdOf((dir.path() + "/./sub/..//f").c_str(), otherSpelling));
+    ASSERT_TRUE(FileIdOf(dir.path().c_str(), dirId));
+    EXPECT_EQ(opened, byPath);
+    EXPECT_EQ(opened, otherSpelling);
+    EXPECT_NE(opened, dirId);
+    ASSERT_TRUE(out.truncate());
+    out.write("ab");
+    ASSERT_TRUE(out.close());
+    EXPECT_EQ(ReadFile(f), "ab");
+    EXPECT_FALSE(out.open((dir.path() + "/" + std::string(300, 'n')).c_str(), FileMode::binary, OutFileStream::createNew));
+    EXPECT_EQ(out.lastError(), ENAMETOOLONG);
+    EXPECT_EQ(SystemErrorText(ENOENT), IString("No such file or directory"));
 }
 
 TEST(FileStream, BinaryRoundTripOfLargeData) {
