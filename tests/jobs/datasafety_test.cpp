@@ -187,7 +187,9 @@ protected:
 };
 
 TEST_F(DataSafetyTest, WholeActionsKeepEveryFile) {
-    const std::string a = Bytes(300000, 1), b = Bytes(300000, 2), s = Bytes(200000, 3), r = Bytes(5000, 4);
+    // The two inputs of one name are large, so that the job that names its first part first is
+    // still writing when the other one names its own (it works at idle priority, the other not).
+    const std::string a = Bytes(4 << 20, 1), b = Bytes(4 << 20, 2), s = Bytes(200000, 3), r = Bytes(5000, 4);
     const std::string x = Bytes(20000, 5), p = Bytes(3500, 6);
     const auto file = [](std::string path, std::string bytes) {
         return [path = std::move(path), bytes = std::move(bytes)](JobFixture&) { WriteFile(path, bytes); };
