@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# Jobs never write over their input or each other, and derived part names decode back, as a user
+# meets them on a virtual display. The left pane shows in/; every action is File > Process
+# (Ctrl+P) on the left pane, so the parts land in in/ beside their inputs.
+#  1. Automatic names with "uuencode overwrite files" on: encoding r.000 would name its part r.000.
+#     A box says why the name is refused, the existing-file dialog asks; the new name r.uue is
+#     taken and r.000 stays byte for byte.
+#  2. a.bin and a.txt processed together, 32 KB parts: one job writes a.000, a.001, ...; the other
+#     is refused a.000 with a box, and Escape in the dialog stops it. The parts decode to one input.
+#  3. Names asked for (output file-name 0): the name o.uue, following parts numbered from it:
+#     o.uue, o.uue001, ... sort in part order and decode back to the input.
+# Checked with sharutils' uudecode. Usage: jobclashes.sh PROGRAM [SCREENSHOT-DIRECTORY]
+set -euo pipefail
+program=$(realpath "$1")
+source "$(dirname "$(realpath "$0")")/xwindows.sh"
+shots=${2:+$(realpath -m "$2")}
+work=$(mktemp -d)
+pid=""
+trap '[ -n "$pid" ] && kill $pid 2>/dev/null; rm -rf "$work"' EXIT
+cd "$work"
+export PATH=/usr/bin:/bin OSTREL_INI= QT_QPA_PLATFORM=xcb LC_ALL=C
+mkdir in
+
+fail() {
+    echo "$1"
+    ls -l in
+    exit 1
+}
+find_main() {
+    main=$(wait_for_window --name '^Ostrel$') || fail "no main window"
+}
+# Prints the id of a visible window of the program other than the main window (a box or a
+# dialog), waiting for it up to 15 seconds.
+wait_for_other() {
+    local id
+    for _ in $(seq 1 150); do
+        for id in $(xdotool search --onlyvisible --class ostrel 2>/dev/null || true); do
+            [ "$id" != "$main" ] && { echo "$id"; return 0; }
+        done
+        sleep 0.1
+    done
+    return 1
+}
+wait_gone() { # window id
+    for _ in $(seq 1 150); do
+        xdotool search --onlyvisible --class ostrel 2>/dev/null | grep -qx "$1" || return 0
+        sleep 0.1
+    done
+    return 1
+}
+shot() { # name
+    [ -n "$shots" ] && command -v import >/dev/null && { mkdir -p "$shots"; import -window root "$shots/$1.png"; }
+    return 0
+}
+# Waits until no progress row is left: every part that the jobs announce ends complete or not
+# at all, so the trailer of the last one is the sign.
+wait_trailer() { # file
+    for _ in $(seq 1 300); do
+        [ -f "$1" ] && grep -q "^original file size" "$1" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+decodes_to() { # original, parts... : the parts, in the order given, decode to original
+    local original=$1
+    shift
+    rm -rf check && mkdir check
+    cat "$@" | tr -d '\r' | (cd check && uudecode -o out.bin) || return 1
+    cmp -s check/out.bin "$original"
+}
+start() { # settings as sed expressions
+    "$program" &
+    pid=$!
+    find_main
+    xdotool windowmove --sync "$main" 0 0 windowsize --sync "$main" 900 560
+    sleep 0.5
+    eval "$(xdotool getwindowgeometry --shell "$main")"
+    leftX=$((X + WIDTH / 4))
+    empty=$((Y + 330))
+}
+stop() {
+    kill $pid && wait $pid 2>/dev/null || true
+    pid=""
+}
+process() { # "first" clicks the first file (the row under ".."); "all" selects everything
+    xdotool mousemove --sync $leftX $empty click 1
+    xdotool key F5
+    sleep 0.5
+    if [ "$1" = first ]; then
+        xdotool mousemove --sync $leftX $((Y + 72)) click 1
+    else
+        xdotool key ctrl+a
+    fi
+    xdotool key alt+f
+    sleep 0.3
+    xdotool key p
+}
+
+# A first start creates the settings file; then the left pane's directory and the settings.
+"$program" &
+pid=$!
+box=$(wait_for_window --class ostrel) || fail "no box appeared"
+xdotool windowfocus --sync "$box" key Return
+find_main
+stop
+sed -i -e "s|^default left dir=.*|default left dir=$work/in|" -e "s|^default right dir=.*|default right dir=$work|" \
+    -e 's|^confirm Exit=.*|confirm Exit=2|' -e 's|^output file-name=.*|output file-name=1|' \
+    -e 's|^uuencode overwrite files=.*|uuencode overwrite files=1|' \
+    -e 's|^enable multi-part output=.*|enable multi-part output=1|' -e 's|^max part-size=.*|max part-size=32|' ostrel.ini
+
+# 1. The input's own name as its automatic part name.
+head -c $((45 * 111)) /dev/urandom >in/r.000 # whole lines: sharutils wants the zero-length line
+cp in/r.000 r.keep
+start
+process first
+box=$(wait_for_other) || fail "1: no box about r.000"
+shot 1-refusal
+xdotool windowfocus --sync "$box" key Return
+wait_gone "$box" || fail "1: the box stayed"
+dialog=$(wait_for_other) || fail "1: no existing-file dialog"
+shot 1-dialog
+xdotool windowfocus --sync "$dialog" type --delay 30 r.uue
+xdotool key Return
+wait_trailer in/r.uue || fail "1: r.uue was not written"
+cmp -s in/r.000 r.keep || fail "1: r.000 changed"
+decodes_to r.keep in/r.uue || fail "1: r.uue does not decode to r.000"
+echo "1: r.000 kept, refused with a box, written as r.uue"
+rm in/r.000 in/r.uue
+
+# 2. Two inputs, one set of automatic names.
+head -c $((45 * 93206)) /dev/urandom >in/a.bin
+head -c $((45 * 93206)) /dev/urandom >in/a.txt
+cp in/a.bin a.bin.keep
+cp in/a.txt a.txt.keep
+process all
+box=$(wait_for_other) || fail "2: no box about a.000"
+shot 2-refusal
+xdotool windowfocus --sync "$box" key Return
+wait_gone "$box" || fail "2: the box stayed"
+dialog=$(wait_for_other) || fail "2: no existing-file dialog"
+xdotool windowfocus --sync "$dialog" key Escape
+wait_gone "$dialog" || fail "2: the dialog stayed"
+for _ in $(seq 1 600); do
+    last=$(ls in | grep '^a\.[0-9]' | tail -n 1)
+    [ -n "$last" ] && grep -q "^original file size" "in/$last" && break
+    sleep 0.1
+done
+cmp -s in/a.bin a.bin.keep && cmp -s in/a.txt a.txt.keep || fail "2: an input changed"
+parts=$(ls in | grep '^a\.[0-9]' | sed 's|^|in/|')
+decodes_to a.bin.keep $parts || decodes_to a.txt.keep $parts || fail "2: the parts decode to neither input"
+echo "2: $(echo $parts | wc -w) parts of one input; the other job was refused a.000 and stopped"
+rm -f in/a.*
+stop
+
+# 3. Names from the name dialog: o.uue, then numbered from it.
+sed -i -e 's|^output file-name=.*|output file-name=0|' -e 's|^max part-size=.*|max part-size=4|' ostrel.ini
+head -c $((45 * 444)) /dev/urandom >in/x.bin
+start
+process first
+dialog=$(wait_for_other) || fail "3: no name dialog"
+shot 3-name
+xdotool windowfocus --sync "$dialog" type --delay 30 o.uue
+xdotool key Return
+for _ in $(seq 1 300); do
+    last=$(ls in | grep '^o\.uue' | tail -n 1)
+    [ -n "$last" ] && grep -q "^original file size" "in/$last" && break
+    sleep 0.1
+done
+parts=$(ls in | grep '^o\.uue' | sed 's|^|in/|')
+[ "$(echo $parts | wc -w)" -ge 3 ] || fail "3: fewer than three parts"
+decodes_to in/x.bin $parts || fail "3: the parts in name order do not decode to x.bin"
+echo "3: $(echo $parts | xargs -n1 basename | tr '\n' ' ')decode to x.bin in name order"
+kill -0 $pid || fail "program ended early"
