@@ -22,8 +22,8 @@ export PATH=/usr/bin:/bin OSTREL_INI= QT_QPA_PLATFORM=xcb LC_ALL=C
 mkdir in
 
 fail() {
-    echo "$1"
-    ls -l in
+    echo "$1" >&2
+    ls -l in >&2
     exit 1
 }
 find_main() {
@@ -52,14 +52,29 @@ shot() { # name
     [ -n "$shots" ] && command -v import >/dev/null && { mkdir -p "$shots"; import -window root "$shots/$1.png"; }
     return 0
 }
-# Waits until no progress row is left: every part that the jobs announce ends complete or not
-# at all, so the trailer of the last one is the sign.
-wait_trailer() { # file
-    for _ in $(seq 1 300); do
-        [ -f "$1" ] && grep -q "^original file size" "$1" && return 0
+# Waits until the last file of in/ whose name matches the pattern (grep -E) holds the trailer
+# that ends a whole output; prints the paths of all those files in name order.
+wait_set() { # pattern
+    local last
+    for _ in $(seq 1 600); do
+        last=$(ls in | grep -E "$1" | tail -n 1)
+        if [ -n "$last" ] && grep -q "^original file size" "in/$last"; then
+            ls in | grep -E "$1" | sed 's|^|in/|'
+            return 0
+        fi
         sleep 0.1
     done
     return 1
+}
+# The box that says why a name is refused: pictured, answered with Enter. Then prints the id of
+# the existing-file dialog that follows it.
+refusal_then_dialog() { # label
+    local box
+    box=$(wait_for_other) || fail "$1: no box"
+    shot "$1-refusal"
+    xdotool windowfocus --sync "$box" key Return
+    wait_gone "$box" || fail "$1: the box stayed"
+    wait_for_other || fail "$1: no existing-file dialog"
 }
 decodes_to() { # original, parts... : the parts, in the order given, decode to original
     local original=$1
@@ -113,15 +128,11 @@ head -c $((45 * 111)) /dev/urandom >in/r.000 # whole lines: sharutils wants the 
 cp in/r.000 r.keep
 start
 process first
-box=$(wait_for_other) || fail "1: no box about r.000"
-shot 1-refusal
-xdotool windowfocus --sync "$box" key Return
-wait_gone "$box" || fail "1: the box stayed"
-dialog=$(wait_for_other) || fail "1: no existing-file dialog"
+dialog=$(refusal_then_dialog 1)
 shot 1-dialog
 xdotool windowfocus --sync "$dialog" type --delay 30 r.uue
 xdotool key Return
-wait_trailer in/r.uue || fail "1: r.uue was not written"
+wait_set '^r\.uue$' >/dev/null || fail "1: r.uue was not written"
 cmp -s in/r.000 r.keep || fail "1: r.000 changed"
 decodes_to r.keep in/r.uue || fail "1: r.uue does not decode to r.000"
 echo "1: r.000 kept, refused with a box, written as r.uue"
@@ -133,20 +144,11 @@ head -c $((45 * 93206)) /dev/urandom >in/a.txt
 cp in/a.bin a.bin.keep
 cp in/a.txt a.txt.keep
 process all
-box=$(wait_for_other) || fail "2: no box about a.000"
-shot 2-refusal
-xdotool windowfocus --sync "$box" key Return
-wait_gone "$box" || fail "2: the box stayed"
-dialog=$(wait_for_other) || fail "2: no existing-file dialog"
+dialog=$(refusal_then_dialog 2)
 xdotool windowfocus --sync "$dialog" key Escape
 wait_gone "$dialog" || fail "2: the dialog stayed"
-for _ in $(seq 1 600); do
-    last=$(ls in | grep '^a\.[0-9]' | tail -n 1)
-    [ -n "$last" ] && grep -q "^original file size" "in/$last" && break
-    sleep 0.1
-done
+parts=$(wait_set '^a\.[0-9]') || fail "2: no whole set of parts"
 cmp -s in/a.bin a.bin.keep && cmp -s in/a.txt a.txt.keep || fail "2: an input changed"
-parts=$(ls in | grep '^a\.[0-9]' | sed 's|^|in/|')
 decodes_to a.bin.keep $parts || decodes_to a.txt.keep $parts || fail "2: the parts decode to neither input"
 echo "2: $(echo $parts | wc -w) parts of one input; the other job was refused a.000 and stopped"
 rm -f in/a.*
@@ -161,12 +163,7 @@ dialog=$(wait_for_other) || fail "3: no name dialog"
 shot 3-name
 xdotool windowfocus --sync "$dialog" type --delay 30 o.uue
 xdotool key Return
-for _ in $(seq 1 300); do
-    last=$(ls in | grep '^o\.uue' | tail -n 1)
-    [ -n "$last" ] && grep -q "^original file size" "in/$last" && break
-    sleep 0.1
-done
-parts=$(ls in | grep '^o\.uue' | sed 's|^|in/|')
+parts=$(wait_set '^o\.uue') || fail "3: no whole set of parts"
 [ "$(echo $parts | wc -w)" -ge 3 ] || fail "3: fewer than three parts"
 decodes_to in/x.bin $parts || fail "3: the parts in name order do not decode to x.bin"
 echo "3: $(echo $parts | xargs -n1 basename | tr '\n' ' ')decode to x.bin in name order"

@@ -13,16 +13,6 @@
 #include <map>
 
 namespace {
-std::string Bytes(std::size_t n, unsigned seed) {
-    std::string bytes(n, '\0');
-    unsigned state = seed;
-    for (char& c : bytes) {
-        state = state * 1103515245u + 12345u;
-        c = static_cast<char>(state >> 16);
-    }
-    return bytes;
-}
-
 class SilentProgress : public JobProgress {
 public:
     void SetInputName(const IString&) override {}
@@ -87,12 +77,12 @@ struct Case {
     std::function<void(JobFixture&)> setUp; // settings and files
     std::vector<std::string> process;       // full paths
     std::vector<DialogAction> answers;
-    std::vector<std::pair<unsigned long, std::string>> refusals; // message id, file name
-    std::vector<unsigned long> dialogs;                          // the dialogs shown, in order
-    std::vector<Output> outputs;                                 // complete encoded outputs
-    std::map<std::string, std::string> changed;                  // files written on purpose: contents
-    std::vector<std::string> deleted;                            // inputs a whole decode deleted
-    std::vector<std::string> incomplete;                         // parts of a declined output
+    std::vector<std::pair<unsigned long, std::string>> refusals = {}; // message id, file name
+    std::vector<unsigned long> dialogs = {};                          // the dialogs shown, in order
+    std::vector<Output> outputs = {};                                 // complete encoded outputs
+    std::map<std::string, std::string> changed = {};                  // files written on purpose: contents
+    std::vector<std::string> deleted = {};                            // inputs a whole decode deleted
+    std::vector<std::string> incomplete = {};                         // parts of a declined output
 };
 
 class DataSafetyTest : public JobFixture {
@@ -156,10 +146,11 @@ protected:
         for (const auto& [path, bytes] : all) {
             const bool deleted = std::count(c.deleted.begin(), c.deleted.end(), path) != 0;
             EXPECT_EQ(FileExists(path), !deleted) << c.name << ": " << path;
-            if (c.changed.count(path))
+            if (c.changed.count(path)) {
                 EXPECT_TRUE(ReadFile(path) == c.changed.at(path)) << c.name << ": " << path;
-            else if (!deleted)
+            } else if (!deleted) {
                 EXPECT_TRUE(ReadFile(path) == bytes) << c.name << ": " << path << " changed";
+            }
         }
         for (const auto& [path, bytes] : c.changed)
             EXPECT_TRUE(ReadFile(path) == bytes) << c.name << ": " << path;

@@ -31,6 +31,17 @@ inline std::vector<std::string> Listing(const std::string& dir) {
     return names;
 }
 
+// n bytes of a fixed pseudo-random sequence.
+inline std::string Bytes(std::size_t n, unsigned seed = 1) {
+    std::string bytes(n, '\0');
+    unsigned state = seed;
+    for (char& c : bytes) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 16);
+    }
+    return bytes;
+}
+
 class JobFixture : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -9,16 +9,6 @@
 #include <sys/stat.h>
 
 namespace {
-std::string Bytes(std::size_t n, unsigned seed = 1) {
-    std::string bytes(n, '\0');
-    unsigned state = seed;
-    for (char& c : bytes) {
-        state = state * 1103515245u + 12345u;
-        c = static_cast<char>(state >> 16);
-    }
-    return bytes;
-}
-
 class JobsTest : public JobFixture {};
 
 TEST_F(JobsTest, PlainEncodeWritesOneFileAndAnnouncesIt) {
