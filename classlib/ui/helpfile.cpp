@@ -57,9 +57,22 @@ void HelpFile::parse(const IString& text) {
             current = nullptr;
             if (number && !panels_.contains(number)) {
                 current = &panels_[number];
+                order_.push_back(number);
                 current->title =
                     title.empty() ? IString("Panel ") + std::to_string(number).c_str() : title.c_str();
             }
+            continue;
+        }
+        if (current && line.starts_with(":index")) {
+            std::istringstream keywords(line.substr(6));
+            std::string keyword;
+            while (std::getline(keywords, keyword, ','))
+                if (std::string word = Trimmed(keyword); !word.empty())
+                    current->keywords.emplace_back(word.c_str());
+            continue;
+        }
+        if (current && Trimmed(line) == ":note") {
+            current->topic = false;
             continue;
         }
         if (current) {
@@ -77,9 +90,3 @@ const HelpFile::Panel* HelpFile::panel(unsigned long number) const {
     return found == panels_.end() ? nullptr : &found->second;
 }
 
-std::vector<unsigned long> HelpFile::panelNumbers() const {
-    std::vector<unsigned long> numbers;
-    for (const auto& entry : panels_)
-        numbers.push_back(entry.first);
-    return numbers;
-}

@@ -305,6 +305,9 @@ void IFrameWindow::defaultProcedure(IEvent& event) {
                 sendEvent(WM_COMMAND, 2, CMDSRC_MENU);
             else
                 hideAndMaybeQuit();
+        } else if (event.parameter1().asUnsignedLong() == SC_HELPINDEX) {
+            if (IHelpWindow* help = IHelpWindow::helpWindow(this))
+                help->show(IHelpWindow::index);
         }
         break;
     case WM_COMMAND:

@@ -17,7 +17,8 @@
 // (IHelpWindow). F1 and, for a template, Escape (WM_COMMAND 2) belong to top-level frames: a
 // frame inside another window leaves them to the window around it. The close button sends
 // WM_SYSCOMMAND SC_CLOSE: by default a modal frame then gets WM_COMMAND 2 (Cancel) and any other
-// frame closes (hides); closing the last frame without an owner ends the message loop. A modal
+// frame closes (hides); closing the last frame without an owner ends the message loop. The system
+// command SC_HELPINDEX shows the help index of the frame's help window. A modal
 // frame's unhandled command dismisses it with the id.
 //
 // Tests install a dialog answerer: showModally then records the dialog and returns the

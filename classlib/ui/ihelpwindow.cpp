@@ -1,6 +1,7 @@
 #include "ihelpwindow.h"
 
 #include "helpfile.h"
+#include "helpviewer.h"
 #include "iapplication.h"
 #include "iexception.h"
 #include "iwindow.h"
@@ -8,9 +9,10 @@
 #include "resourceaccess.h"
 #include "uithread.h"
 
-#include <QTextBrowser>
-#include <QUrl>
-#include <QVBoxLayout>
+#include <QApplication>
+#include <QCollator>
+#include <QIcon>
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <sys/stat.h>
@@ -50,8 +52,7 @@ struct IHelpWindow::Data {
     IString title;
     std::vector<IWindow*> associated;
     IWindow* active = nullptr;
-    std::unique_ptr<QWidget> viewer;
-    QTextBrowser* browser = nullptr;
+    std::unique_ptr<HelpViewer> viewer;
     unsigned long shownPanel = 0;
     IString shownTitle;
     IString shownText;
@@ -110,89 +111,137 @@ IString IHelpWindow::title() const {
 }
 
 namespace {
-// The viewer: one top-level window with a text browser; links "panel:N" open panel N.
-std::unique_ptr<QWidget> MakeViewer(IHelpWindow* help, QTextBrowser*& browser, const IString& title) {
-    auto viewer = std::make_unique<QWidget>(nullptr, Qt::Window);
-    viewer->setWindowTitle(toQt(title));
-    auto* layout = new QVBoxLayout(viewer.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    browser = new QTextBrowser(viewer.get());
-    browser->setOpenLinks(false);
-    QObject::connect(browser, &QTextBrowser::anchorClicked, [help](const QUrl& url) {
-        if (url.scheme() == QStringLiteral("panel"))
-            help->show(url.path().toULong());
-    });
-    layout->addWidget(browser);
-    viewer->resize(480, 360);
-    return viewer;
+QString Heading(const IString& title) {
+    return QStringLiteral("<h3>") + toQt(title).toHtmlEscaped() + QStringLiteral("</h3>");
 }
+
+QString Link(unsigned long panel, const QString& text) {
+    return QStringLiteral("<a href=\"panel:%1\">").arg(panel) + text.toHtmlEscaped() + QStringLiteral("</a>");
+}
+
+IString LayerText(unsigned long id, const char* fallback) {
+    return IApplication::exists() ? IApplication::current().layerText(id, fallback) : IString(fallback);
+}
+
+// A caption without its mnemonic mark.
+IString Plain(const IString& caption) {
+    return fromQt(toQt(caption).remove(QLatin1Char('~')));
+}
+
+constexpr unsigned long contentsCaption = 5270, indexCaption = 5271;
 } // namespace
 
+HelpViewer& IHelpWindow::Viewer() {
+    if (!d_->viewer) {
+        d_->viewer = std::make_unique<HelpViewer>(
+            toQt(LayerText(contentsCaption, "~Contents")), toQt(LayerText(indexCaption, "~Index")),
+            HelpViewer::Actions{[this](unsigned long panel) { show(panel); }, [this] { show(contents); },
+                                [this] { show(index); }});
+        d_->viewer->setWindowTitle(toQt(d_->title));
+        // The program's icon: the one of the window it serves.
+        IWindow* window = associatedWindow();
+        QWidget* widget = window ? window->qtWidget() : nullptr;
+        QIcon icon = widget ? widget->window()->windowIcon() : QIcon();
+        d_->viewer->setWindowIcon(icon.isNull() ? QApplication::windowIcon() : icon);
+    }
+    return *d_->viewer;
+}
+
+void IHelpWindow::Present(const QString& html, IWindow* served) {
+    HelpViewer& viewer = Viewer();
+    viewer.ShowPage(html);
+    if (!served)
+        served = d_->active ? d_->active : associatedWindow();
+    viewer.ShowBeside(served ? served->qtWidget() : nullptr);
+}
+
 IHelpWindow& IHelpWindow::show(unsigned long panelId) {
-    UiThread::run([&] {
-        const HelpFile::Panel* panel = d_->file.panel(panelId);
-        if (!panel) {
-            IWindow* target = associatedWindow();
-            // Panel 0 is the note itself, asked for after an error that nobody dealt with.
-            IEvent error(target, HM_ERROR, HMERR_PANEL_NOT_FOUND, panelId);
-            if (panelId == 0 || !target || !target->dispatchToHandlers(error)) {
-                d_->shownPanel = 0;
-                d_->shownTitle = d_->title;
-                d_->shownText =
-                    IApplication::exists()
-                        ? IApplication::current().layerText(40102, "No help is available for this item.")
-                        : IString("No help is available for this item.");
-            } else {
-                return;
-            }
-        } else {
-            d_->shownPanel = panelId;
-            d_->shownTitle = panel->title;
-            d_->shownText = panel->text;
-        }
-        if (!d_->viewer)
-            d_->viewer = MakeViewer(this, d_->browser, d_->title);
-        d_->browser->setHtml(QStringLiteral("<h3>") + toQt(d_->shownTitle).toHtmlEscaped() +
-                             QStringLiteral("</h3>") + Paragraphs(d_->shownText));
-        d_->viewer->show();
-        d_->viewer->raise();
-    });
+    UiThread::run([&] { ShowPanel(panelId, nullptr); });
     return *this;
+}
+
+void IHelpWindow::ShowPanel(unsigned long panelId, IWindow* served) {
+    const HelpFile::Panel* panel = d_->file.panel(panelId);
+    if (!panel) {
+        IWindow* target = associatedWindow();
+        // Panel 0 is the note itself, asked for after an error that nobody dealt with.
+        IEvent error(target, HM_ERROR, HMERR_PANEL_NOT_FOUND, panelId);
+        if (panelId != 0 && target && target->dispatchToHandlers(error))
+            return;
+        d_->shownPanel = 0;
+        d_->shownTitle = d_->title;
+        d_->shownText = LayerText(40102, "No help is available for this item.");
+    } else {
+        d_->shownPanel = panelId;
+        d_->shownTitle = panel->title;
+        d_->shownText = panel->text;
+    }
+    Present(Heading(d_->shownTitle) + Paragraphs(d_->shownText), served);
 }
 
 IHelpWindow& IHelpWindow::show(Display display) {
     UiThread::run([&] {
-        if (display == general) {
+        QString html;
+        switch (display) {
+        case general: {
             IWindow* window = associatedWindow();
             showHelpFor(window, window ? window->id() : 0);
             return;
         }
-        if (display == usingHelp) {
-            IApplication* app = IApplication::exists() ? &IApplication::current() : nullptr;
-            d_->shownTitle = app ? app->layerText(40100, "Using help") : IString("Using help");
-            d_->shownText = app ? app->layerText(40101, "Press F1 for help on the window you are working in.")
-                                : IString();
-        } else {
+        case usingHelp:
+            d_->shownTitle = LayerText(40100, "Using help");
+            d_->shownText = LayerText(40101, "Press F1 for help on the window you are working in.");
+            html = Heading(d_->shownTitle) + Paragraphs(d_->shownText);
+            break;
+        case index:
+            d_->shownTitle = Plain(LayerText(indexCaption, "~Index"));
+            d_->shownText = IString();
+            html = Heading(d_->shownTitle) + IndexHtml();
+            break;
+        default:
             d_->shownTitle = d_->file.title().isEmpty() ? d_->title : d_->file.title();
             d_->shownText = IString();
+            html = Heading(d_->shownTitle);
+            for (unsigned long number : d_->file.panelNumbers())
+                if (const HelpFile::Panel* panel = d_->file.panel(number); panel->topic)
+                    html += QStringLiteral("<p>") + Link(number, toQt(panel->title)) + QStringLiteral("</p>");
+            break;
         }
         d_->shownPanel = 0;
-        if (!d_->viewer)
-            d_->viewer = MakeViewer(this, d_->browser, d_->title);
-        QString html =
-            QStringLiteral("<h3>") + toQt(d_->shownTitle).toHtmlEscaped() + QStringLiteral("</h3>");
-        if (display == usingHelp) {
-            html += Paragraphs(d_->shownText);
-        } else {
-            for (unsigned long number : d_->file.panelNumbers())
-                html += QStringLiteral("<p><a href=\"panel:%1\">").arg(number) +
-                        toQt(d_->file.panel(number)->title).toHtmlEscaped() + QStringLiteral("</a></p>");
-        }
-        d_->browser->setHtml(html);
-        d_->viewer->show();
-        d_->viewer->raise();
+        Present(html, nullptr);
     });
     return *this;
+}
+
+// Every topic's title and keywords in alphabetical order, each leading to its panel; a keyword
+// names its panel's title after it.
+QString IHelpWindow::IndexHtml() const {
+    struct Entry {
+        QString text;
+        QString panelTitle; // empty for a title of its own
+        unsigned long panel;
+    };
+    std::vector<Entry> entries;
+    for (unsigned long number : d_->file.panelNumbers()) {
+        const HelpFile::Panel* panel = d_->file.panel(number);
+        if (!panel->topic)
+            continue;
+        entries.push_back({toQt(panel->title), QString(), number});
+        for (const IString& keyword : panel->keywords)
+            entries.push_back({toQt(keyword), toQt(panel->title), number});
+    }
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(entries.begin(), entries.end(),
+                     [&](const Entry& a, const Entry& b) { return collator.compare(a.text, b.text) < 0; });
+    QString html;
+    for (const Entry& entry : entries) {
+        html += QStringLiteral("<p>") + Link(entry.panel, entry.text);
+        if (!entry.panelTitle.isEmpty())
+            html += QStringLiteral(" \u2013 ") + entry.panelTitle.toHtmlEscaped();
+        html += QStringLiteral("</p>");
+    }
+    return html;
 }
 
 IHelpWindow& IHelpWindow::hide() {
@@ -256,13 +305,13 @@ void IHelpWindow::showHelpFor(IWindow* frame, unsigned long controlId) {
                     forControl = &item;
             }
         if (const res::HelpItem* item = forControl ? forControl : forWindow) {
-            show(item->panel);
+            ShowPanel(item->panel, window);
             return;
         }
         IWindow* target = associatedWindow();
         IEvent error(target, HM_ERROR, HMERR_NO_HELP_FOR_WINDOW, windowId);
         if (!target || !target->dispatchToHandlers(error))
-            show(0UL);
+            ShowPanel(0, window);
     });
 }
 

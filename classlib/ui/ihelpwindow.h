@@ -18,10 +18,13 @@
 
 class IWindow;
 class HelpFile;
+class HelpViewer;
+class QString;
 
 class IHelpWindow {
 public:
-    enum Display { general, contents, usingHelp, keys };
+    // contents: the topics in the help files' order; index: topics and keywords alphabetically.
+    enum Display { general, contents, usingHelp, keys, index };
 
     // IAccessError when the user resource library has no help table of that id.
     IHelpWindow(unsigned long helpTableId, IWindow* associatedWindow);
@@ -61,6 +64,12 @@ public:
     IString shownText() const;
 
 private:
+    HelpViewer& Viewer();
+    // Shows html, beside served (null: the active window, else the associated one).
+    void Present(const QString& html, IWindow* served);
+    void ShowPanel(unsigned long panelId, IWindow* served);
+    QString IndexHtml() const;
+
     struct Data;
     std::unique_ptr<Data> d_;
 };

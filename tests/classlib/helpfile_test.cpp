@@ -24,9 +24,19 @@ TEST(HelpFile, ReadsPanelsAndSurvivesMalformedOnes) {
                "the second 10 does not count\n"
                ":panel 99999999999 Too long\n"
                "lost\n"
-               ":panel 30   Spaced   title  \n");
+               ":panel 30   Spaced   title  \n"
+               ":index  one key , two keys,,\n"
+               ":panel 5 Note\n"
+               ":note\n"
+               "said on its own\n");
     EXPECT_EQ(file.title(), IString("The File"));
-    EXPECT_EQ(file.panelNumbers(), (std::vector<unsigned long>{10, 20, 30}));
+    // In the file's order, not by number.
+    EXPECT_EQ(file.panelNumbers(), (std::vector<unsigned long>{10, 20, 30, 5}));
+    EXPECT_EQ(file.panel(30)->keywords, (std::vector<IString>{"one key", "two keys"}));
+    EXPECT_TRUE(file.panel(10)->keywords.empty());
+    EXPECT_TRUE(file.panel(30)->topic);
+    EXPECT_FALSE(file.panel(5)->topic);
+    EXPECT_EQ(file.panel(5)->text, IString("said on its own"));
     struct Case {
         unsigned long number;
         const char* title;
@@ -64,9 +74,16 @@ TEST(HelpFile, ShippedFilesHoldThePanelsInBothLanguages) {
             ASSERT_NE(file.panel(panel), nullptr) << name << " " << panel;
             EXPECT_FALSE(file.panel(panel)->text.isEmpty()) << name << " " << panel;
         }
+        // A reader's order: the overview first; "no help" is a note, not a topic.
+        EXPECT_EQ(file.panelNumbers().front(), 300UL) << name;
+        EXPECT_FALSE(file.panel(325)->topic) << name;
     }
     HelpFile english, german;
     english.read(OSTREL_BUILD_DIR "/english.hlp");
     german.read(OSTREL_BUILD_DIR "/german.hlp");
     EXPECT_NE(english.panel(308)->title, german.panel(308)->title);
+    EXPECT_EQ(english.panelNumbers(), german.panelNumbers());
+    // The keys as a German keyboard labels them.
+    EXPECT_EQ(german.panel(308)->text.indexOf("Ctrl"), 0u);
+    EXPECT_NE(german.panel(308)->text.indexOf("Strg+P"), 0u);
 }

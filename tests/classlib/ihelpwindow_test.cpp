@@ -7,14 +7,41 @@
 #include "uitestapp.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace IEventIds;
 
 namespace {
+QWidget* Viewer() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QStringLiteral("helpViewer"))
+            return widget;
+    return nullptr;
+}
+
+// The lines the viewer shows now.
+QStringList ShownLines() {
+    QWidget* viewer = Viewer();
+    auto* browser = viewer ? viewer->findChild<QTextBrowser*>() : nullptr;
+    return browser ? browser->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList();
+}
+
+// A click on a viewer button as the window system delivers it: a window blocked by a modal
+// dialog never gets it.
+void ClickViewerButton(const char* name) {
+    QWidget* viewer = Viewer();
+    auto* button = viewer->findChild<QPushButton*>(QString::fromLatin1(name));
+    QTest::mouseClick(viewer->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      button->mapTo(viewer, button->rect().center()));
+}
+
 // Answers every help error with panel 325, as a program may.
 class ErrorPanelHandler : public IHelpHandler {
 public:
@@ -136,4 +163,91 @@ TEST(IHelpWindow, MessageBoxHelpButtonShowsItsPanelAndKeepsTheBoxOpen) {
     EXPECT_EQ(answer, IMessageBox::ok);
     EXPECT_EQ(presses, 2);
     EXPECT_EQ(panelWhileOpen, 340u);
+}
+
+TEST(IHelpWindow, ContentsInReadingOrderIndexAlphabeticalAndEveryPageLeadsBack) {
+    TestApp();
+    IFrameWindow frame(1);
+    frame.setIcon(1);
+    IHelpWindow help(200, &frame);
+    help.addLibraries("english.hlp");
+    help.show(IHelpWindow::contents);
+    ASSERT_NE(Viewer(), nullptr);
+    EXPECT_EQ(Viewer()->windowIcon().cacheKey(), frame.qtWidget()->windowIcon().cacheKey()) << "the program's icon";
+    EXPECT_EQ(ShownLines(), (QStringList{"Ostrel Help", "Ostrel", "File panes", "Drive and directory field",
+                                         "Progress area", "Encoded files in several parts", "Output file exists",
+                                         "Name of the encoded file", "Settings", "Keys help"}));
+    // The first link, chosen with the keyboard.
+    auto* browser = Viewer()->findChild<QTextBrowser*>();
+    browser->setFocus();
+    QTest::keyClick(browser, Qt::Key_Tab);
+    QTest::keyClick(browser, Qt::Key_Return);
+    EXPECT_EQ(help.shownPanel(), 300UL);
+
+    ClickViewerButton("index");
+    QStringList index = ShownLines();
+    ASSERT_FALSE(index.isEmpty());
+    EXPECT_EQ(index.takeFirst(), QStringLiteral("Index"));
+    EXPECT_TRUE(index.contains(QStringLiteral("part size \u2013 Settings")));
+    EXPECT_TRUE(index.contains(QStringLiteral("Settings")));
+    EXPECT_FALSE(index.contains(QStringLiteral("Help not available")));
+    // Alphabetical by the entry (a keyword names its panel after a dash).
+    for (qsizetype i = 1; i < index.size(); ++i)
+        EXPECT_LE(index[i - 1].section(QStringLiteral(" \u2013 "), 0, 0).compare(
+                      index[i].section(QStringLiteral(" \u2013 "), 0, 0), Qt::CaseInsensitive),
+                  0)
+            << index[i - 1].toStdString() << " before " << index[i].toStdString();
+
+    help.show(311UL);
+    ClickViewerButton("contents");
+    EXPECT_EQ(help.shownTitle(), IString("Ostrel Help"));
+}
+
+TEST(IHelpWindow, HelpIndexFromTheMenuShowsTheIndex) {
+    TestApp();
+    IFrameWindow frame(1, IWindow::desktopWindow(), nullptr, IRectangle(),
+                       IFrameWindow::defaultStyle() | IFrameWindow::menuBar);
+    IHelpWindow help(200, &frame);
+    help.addLibraries("english.hlp");
+    frame.show();
+    QWidget* window = frame.qtWidget();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }));
+    // Alt+H opens the Help menu, I chooses "Help index".
+    QTest::keyClick(window, Qt::Key_H, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_I);
+    EXPECT_TRUE(ProcessEventsUntil([&] { return help.isVisible(); }));
+    EXPECT_EQ(help.shownTitle(), IString("Index"));
+    frame.hide();
+}
+
+TEST(IHelpWindow, HelpOpensBesideAModalDialogAndStaysUsable) {
+    TestApp();
+    IFrameWindow frame(1);
+    IHelpWindow help(200, &frame);
+    help.addLibraries("english.hlp");
+    frame.qtWidget()->setGeometry(10, 300, 200, 150);
+    frame.show();
+    IFrameWindow dialog(330, IWindow::desktopWindow(), &frame, IRectangle(IPoint(10, 10), ISize(240, 200)),
+                        IFrameWindow::dialogResource);
+    QRect viewerPlace, dialogPlace;
+    IString titleAfterClick;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialogWidget = dialog.qtWidget();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialogWidget; }));
+        QTest::keyClick(dialogWidget, Qt::Key_F1);
+        EXPECT_TRUE(ProcessEventsUntil([&] { return help.isVisible(); }));
+        viewerPlace = Viewer()->frameGeometry();
+        dialogPlace = dialogWidget->frameGeometry();
+        QCoreApplication::processEvents(); // lets a blocking notice arrive, if any
+        ClickViewerButton("contents");
+        titleAfterClick = help.shownTitle();
+        dialog.dismiss(1);
+    });
+    EXPECT_EQ(dialog.showModally(), 1UL);
+    EXPECT_FALSE(viewerPlace.intersects(dialogPlace)) << "the help covers the dialog";
+    EXPECT_EQ(titleAfterClick, IString("Ostrel Help")) << "the help window is blocked by the dialog";
+    help.hide();
+    frame.hide();
 }

@@ -45,7 +45,7 @@ TEST(LanguageLibraries, TablesAreSortedAndGermanIsGerman) {
     }
     // Every text of the English library has its own German text; only names and words that are
     // the same in both languages may match.
-    const std::set<std::string> sameInBoth = {"Ostrel", "OK", "~OK"};
+    const std::set<std::string> sameInBoth = {"Ostrel", "OK", "~OK", "~Index"};
     IDynamicLinkLibrary english("english"), german("german");
     const res::Table& en = english.table();
     const res::Table& de = german.table();
