@@ -377,13 +377,15 @@ bool OutFileStream::open(const IString& path, FileMode mode, OpenFlags flags) {
     else if (flags == createNew)
         how = O_WRONLY | O_CREAT | O_EXCL;
     else if (flags == existing)
-        how = O_WRONLY;
+        how = O_WRONLY | O_NONBLOCK; // a pipe without a reader fails (ENXIO) instead of waiting
     fd_ = openRetrying(path.c_str(), how, 0666);
     if (fd_ < 0) {
         lastError_ = errno;
         clear(failbit);
         return false;
     }
+    if (how & O_NONBLOCK)
+        ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     lastError_ = 0;
     mode_ = mode;
     buf_.resize(bufferSize);

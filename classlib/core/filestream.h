@@ -110,7 +110,8 @@ private:
 class OutFileStream : public FileStreamState {
 public:
     // replace: create or empty; append: create or keep; createNew: create, failing (EEXIST) when
-    // anything stands at the name; existing: open a file that exists, without emptying it.
+    // anything stands at the name; existing: open a file that exists, without emptying it and
+    // without waiting for a reader where the file is a pipe.
     enum OpenFlags { replace, append, createNew, existing };
     OutFileStream() = default;
     ~OutFileStream();

@@ -163,6 +163,9 @@ TEST(FileStream, ExclusiveCreateExistingOpenAndIdentity) {
     EXPECT_FALSE(out.open((dir.path() + "/" + std::string(300, 'n')).c_str(), FileMode::binary, OutFileStream::createNew));
     EXPECT_EQ(out.lastError(), ENAMETOOLONG);
     EXPECT_EQ(SystemErrorText(ENOENT), IString("No such file or directory"));
+    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    EXPECT_FALSE(out.open(dir.file("pipe").c_str(), FileMode::binary, OutFileStream::existing)) << "no reader";
+    EXPECT_EQ(out.lastError(), ENXIO);
 }
 
 TEST(FileStream, BinaryRoundTripOfLargeData) {

@@ -106,9 +106,7 @@ process() { # "first" clicks the first file (the row under ".."); "all" selects 
     else
         xdotool key ctrl+a
     fi
-    xdotool key alt+f
-    sleep 0.3
-    xdotool key p
+    xdotool key ctrl+p
 }
 
 # A first start creates the settings file; then the left pane's directory and the settings.

@@ -197,6 +197,9 @@ TEST_F(DataSafetyTest, WholeActionsKeepEveryFile) {
         {"own input r.000, overwrite answered in the dialog: refused again, then skipped",
          file(o + "r.000", r), {o + "r.000"}, {NewName(""), Skip()}, {{5150, "r.000"}, {5150, "r.000"}},
          {330, 330}},
+        {"own input given as the new name, spelled another way: refused again, then skipped",
+         file(o + "r.000", r), {o + "r.000"}, {NewName(o + "sub/../r.000"), Skip()},
+         {{5150, "r.000"}, {5150, "r.000"}}, {330, 330}},
         {"own input s.001 reached as the second part: refused, the first part stays incomplete",
          [&](JobFixture& f) {
              file(o + "s.001", s)(f);
