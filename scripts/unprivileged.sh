@@ -16,6 +16,7 @@ tests=(
     "panes_tests *"
     "filepane_tests *"
     "jobs_tests *"
+    "codec_tests CodecTest.PartThatCannotBeCreated*"
 )
 
 user=65534

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <unistd.h>
 #include "messagetext.h"
 
 namespace {
@@ -158,7 +159,12 @@ TEST_F(CodecTest, PartThatCannotBeCreatedIsReportedWithItsCause) {
         {longName + ".text", dir.path() + "/",
          "The file " + longName + ".text000 could not be created: the name is too long."},
     };
-    for (const Case& c : cases) {
+    // A directory the user may not write into (root may: that row needs an ordinary user).
+    ::mkdir(dir.file("closed").c_str(), 0500);
+    std::vector<Case> rows(std::begin(cases), std::end(cases));
+    if (::geteuid() != 0)
+        rows.push_back({"x.txt", dir.path() + "/closed/", "The file x.000 could not be created: access was denied."});
+    for (const Case& c : rows) {
         progress.errors.clear();
         UUEncode job(dir.file(c.input).c_str(), c.target.c_str(), &progress);
         IString name = "unchanged";
