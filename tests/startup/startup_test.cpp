@@ -104,6 +104,25 @@ TEST_F(StartUp, CancelWritesNoFile) {
     EXPECT_FALSE(FileExists(cwdDir.file("ostrel.ini")));
 }
 
+// The edits a user makes by hand in an editor load like the file the program wrote.
+TEST_F(StartUp, HandEditedFileLoadsWithoutBoxTwo) {
+    std::string text = "\xEF\xBB\xBF";
+    for (char c : std::string(validSettings)) {
+        if (c == '=')
+            text += " = ";
+        else
+            text += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    text.replace(text.find("max part-size = 32"), 18, "max part-size\t=\t64");
+    WriteFile(cwdDir.file("ostrel.ini"), text);
+    BoxRecorder recorder(IMessageBox::ok);
+    ASSERT_EQ(OpenSettings(), 1);
+    EXPECT_TRUE(recorder.boxes.empty());
+    EXPECT_EQ(theSettings->MaxPartSize(), 64u);
+    EXPECT_EQ(theSettings->Language(), IString("english"));
+    EXPECT_EQ(theSettings->DefaultLeftDir(), IString(""));
+}
+
 TEST_F(StartUp, CorruptFileShowsBoxTwoAndStaysAsItWas) {
     std::string text = validSettings;
     text.erase(text.find("enable multi-part output=1\n"), 27);
