@@ -10,11 +10,11 @@
 #include "iprofile.h"
 #include "istring.h"
 
-class IException;
-
 #include <atomic>
 #include <functional>
 #include <set>
+
+class IException;
 
 class SettingsProfile : public IProfile {
 public:
