@@ -8,7 +8,8 @@
 #  2. a.bin and a.txt processed together, 32 KB parts: one job writes a.000, a.001, ...; the other
 #     is refused a.000 with a box, and Escape in the dialog stops it. The parts decode to one input.
 #  3. Names asked for (output file-name 0): the name o.uue, following parts numbered from it:
-#     o.uue, o.uue001, ... sort in part order and decode back to the input.
+#     o.uue, o.uue001, ... keep one length, sort in part order and decode back to the input
+#     (the work directory's name holds a dot, which must not change how names are derived).
 # Checked with sharutils' uudecode. Usage: jobclashes.sh PROGRAM [SCREENSHOT-DIRECTORY]
 set -euo pipefail
 program=$(realpath "$1")
@@ -163,6 +164,8 @@ xdotool windowfocus --sync "$dialog" type --delay 30 o.uue
 xdotool key Return
 parts=$(wait_set '^o\.uue') || fail "3: no whole set of parts"
 [ "$(echo $parts | wc -w)" -ge 3 ] || fail "3: fewer than three parts"
+lengths=$(for part in $parts; do echo ${#part}; done | sort -u | wc -l)
+[ "$lengths" -le 2 ] || fail "3: the names grow from part to part: $parts"
 decodes_to in/x.bin $parts || fail "3: the parts in name order do not decode to x.bin"
 echo "3: $(echo $parts | xargs -n1 basename | tr '\n' ' ')decode to x.bin in name order"
 kill -0 $pid || fail "program ended early"
