@@ -35,5 +35,8 @@ bool FileDragProvider::ProvideEnterSupport(IDMTargetEnterEvent& event) {
         event.setDropIndicator(IDMTargetEnterEvent::neverOk);
     else
         event.targetOperation().setOperation(IDMTargetOperation::move);
+    // Only a directory record receives the drop; over a file it goes into the pane's directory.
+    auto* over = dynamic_cast<FileObject*>(event.targetOperation().containerObject());
+    event.setRecordEmphasis(over && over->isDirectory);
     return true;
 }

@@ -6,6 +6,15 @@
 #include "idmtargetdropevent.h"
 #include "idmtargetenterevent.h"
 
+#include "icnrobj.h"
+#include "idmcnritem.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QString>
+#include <QStyle>
 #include <algorithm>
 
 namespace {
@@ -37,7 +46,7 @@ std::shared_ptr<IDMSourceOperation> DragSession::begin(IContainerControl& source
 }
 
 bool DragSession::enter(IWindow& target, ICnrObj* overRecord, const IDMSourceOperation& drag,
-                        unsigned long& operation) {
+                        unsigned long& operation, bool* recordEmphasis) {
     IDMItemProvider* provider = ProviderOf(target);
     if (!provider || drag.numberOfItems() == 0)
         return false;
@@ -45,6 +54,8 @@ bool DragSession::enter(IWindow& target, ICnrObj* overRecord, const IDMSourceOpe
     IDMTargetEnterEvent event(targetOperation);
     provider->provideEnterSupport(event);
     operation = targetOperation.operation();
+    if (recordEmphasis)
+        *recordEmphasis = overRecord && event.isDropAccepted() && event.hasRecordEmphasis();
     return event.isDropAccepted();
 }
 
@@ -74,6 +85,32 @@ bool DragSession::discard(IDMSourceOperation& drag) {
         if (item->supportsRMF(IDMItem::discardRMF))
             item->sourceDiscard(event);
     return true;
+}
+
+QString DragSession::mimeFormat() {
+    return QStringLiteral("application/x-ostrel-records");
+}
+
+QPixmap DragSession::image(const IDMSourceOperation& drag) {
+    const int side = 16;
+    const int dx = static_cast<int>(side * drag.stackingPercentX() / 100);
+    const int dy = static_cast<int>(side * drag.stackingPercentY() / 100);
+    std::vector<QIcon> icons;
+    for (const IDMItem::Handle& item : drag.items()) {
+        auto* cnrItem = dynamic_cast<IDMCnrItem*>(item.get());
+        const ICnrObj* object = cnrItem ? cnrItem->object() : nullptr;
+        const auto* icon = object ? static_cast<const QIcon*>(object->icon().iconData()) : nullptr;
+        icons.push_back(icon ? *icon : QApplication::style()->standardIcon(QStyle::SP_FileIcon));
+        if (icons.size() == 8)
+            break;
+    }
+    const int count = static_cast<int>(icons.size());
+    QPixmap picture(side + dx * std::max(0, count - 1), side + dy * std::max(0, count - 1));
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    for (int i = 0; i < count; ++i)
+        painter.drawPixmap(i * dx, i * dy, icons[static_cast<std::size_t>(i)].pixmap(side, side));
+    return picture;
 }
 
 std::shared_ptr<IDMSourceOperation> DragSession::current() {

@@ -16,14 +16,14 @@
 #include <QTreeWidget>
 #include <QItemSelectionModel>
 #include <QScrollBar>
+#include <QTimer>
 #include <unordered_map>
 #include <unordered_set>
 
 using namespace IEventIds;
 
 namespace {
-// The format of the layer's in-process drags: the drag itself stays in DragSession::current().
-const QString dragFormat = QStringLiteral("application/x-ostrel-records");
+const QString dragFormat = DragSession::mimeFormat();
 constexpr int recordRole = Qt::UserRole + 1;
 
 ICnrObj* RecordOf(const QTreeWidgetItem* item) {
@@ -53,9 +53,22 @@ public:
         connect(this, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
             Notify(IContainerControl::enterNotice, RecordOf(item), QPoint());
         });
+        edgeScroll.setInterval(60);
+        connect(&edgeScroll, &QTimer::timeout, this, [this] {
+            QScrollBar* bar = verticalScrollBar();
+            int before = bar->value();
+            bar->setValue(before + edgeDirection);
+            if (bar->value() == before)
+                edgeScroll.stop();
+        });
     }
 
     const ICnrObj* emphasized = nullptr;
+    // The record a drag over the container would be dropped on, highlighted while it is.
+    const ICnrObj* dropTarget = nullptr;
+    // While a drag is held at the top (-1) or bottom (1) edge, the timer scrolls that way.
+    QTimer edgeScroll;
+    int edgeDirection = 0;
 
     void Notify(unsigned short code, ICnrObj* object, QPoint where) {
         IContainerControl::Notice notice{object, IPoint(where.x(), viewport()->height() - 1 - where.y())};
@@ -85,13 +98,18 @@ protected:
 
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QTreeWidget::drawRow(painter, option, index);
-        if (!emphasized || RecordOf(itemFromIndex(index)) != emphasized)
+        const ICnrObj* record = RecordOf(itemFromIndex(index));
+        if (!record || (record != emphasized && record != dropTarget))
             return;
         painter->save();
-        QPen pen(option.palette.color(QPalette::Text), 1, Qt::DotLine);
-        painter->setPen(pen);
         painter->setBrush(Qt::NoBrush);
-        painter->drawRoundedRect(QRectF(option.rect).adjusted(0.5, 0.5, -1.5, -1.5), 3, 3);
+        if (record == dropTarget) {
+            painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
+            painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+        } else {
+            painter->setPen(QPen(option.palette.color(QPalette::Text), 1, Qt::DotLine));
+            painter->drawRoundedRect(QRectF(option.rect).adjusted(0.5, 0.5, -1.5, -1.5), 3, 3);
+        }
         painter->restore();
     }
 
@@ -115,16 +133,33 @@ protected:
         data->setData(dragFormat, QByteArray::number(QApplication::applicationPid()));
         QDrag* qdrag = new QDrag(this);
         qdrag->setMimeData(data);
-        qdrag->setPixmap(StackedImage(*drag));
+        qdrag->setPixmap(DragSession::image(*drag));
         DragSession::setCurrent(drag);
         qdrag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
         DragSession::setCurrent(nullptr);
     }
 
     void dragEnterEvent(QDragEnterEvent* event) override { Judge(event); }
-    void dragMoveEvent(QDragMoveEvent* event) override { Judge(event); }
+    void dragMoveEvent(QDragMoveEvent* event) override {
+        Judge(event);
+        // Held near the top or bottom edge, the drag scrolls the container a line at a time.
+        int y = event->position().toPoint().y();
+        int margin = autoScrollMargin();
+        edgeDirection = y < margin ? -1 : y >= viewport()->height() - margin ? 1 : 0;
+        if (edgeDirection && !edgeScroll.isActive())
+            edgeScroll.start();
+        else if (!edgeDirection)
+            edgeScroll.stop();
+    }
+    void dragLeaveEvent(QDragLeaveEvent* event) override {
+        SetDropTarget(nullptr);
+        edgeScroll.stop();
+        event->accept();
+    }
 
     void dropEvent(QDropEvent* event) override {
+        SetDropTarget(nullptr);
+        edgeScroll.stop();
         std::shared_ptr<IDMSourceOperation> drag = DragSession::current();
         if (!drag || !event->mimeData()->hasFormat(dragFormat)) {
             event->ignore();
@@ -139,32 +174,23 @@ private:
     void Judge(QDragMoveEvent* event) {
         std::shared_ptr<IDMSourceOperation> drag = DragSession::current();
         unsigned long operation = 0;
+        bool emphasis = false;
+        ICnrObj* over = RecordOf(itemAt(event->position().toPoint()));
         if (drag && event->mimeData()->hasFormat(dragFormat) &&
-            DragSession::enter(*container_, RecordOf(itemAt(event->position().toPoint())), *drag,
-                               operation)) {
+            DragSession::enter(*container_, over, *drag, operation, &emphasis)) {
             event->setDropAction(operation == IDMTargetOperation::move ? Qt::MoveAction : Qt::CopyAction);
             event->accept();
         } else {
             event->ignore();
         }
+        SetDropTarget(emphasis ? over : nullptr);
     }
 
-    // The records' icons stacked, each moved from the one before by the operation's percentages.
-    QPixmap StackedImage(const IDMSourceOperation& drag) {
-        const int side = 16;
-        const int dx = static_cast<int>(side * drag.stackingPercentX() / 100);
-        const int dy = static_cast<int>(side * drag.stackingPercentY() / 100);
-        const int count = static_cast<int>(std::min<std::size_t>(drag.draggedObjects().size(), 8));
-        QPixmap image(side + dx * std::max(0, count - 1), side + dy * std::max(0, count - 1));
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        for (int i = 0; i < count; ++i) {
-            const ICnrObj* object = drag.draggedObjects()[static_cast<std::size_t>(i)];
-            const auto* icon = static_cast<const QIcon*>(object->icon().iconData());
-            QIcon shown = icon ? *icon : style()->standardIcon(QStyle::SP_FileIcon);
-            painter.drawPixmap(i * dx, i * dy, shown.pixmap(side, side));
-        }
-        return image;
+    void SetDropTarget(const ICnrObj* record) {
+        if (dropTarget == record)
+            return;
+        dropTarget = record;
+        viewport()->update();
     }
 
     IContainerControl* container_;
@@ -325,8 +351,12 @@ IContainerControl& IContainerControl::deleteObject(ICnrObj* object) {
             return;
         delete found->second;
         r_->items.erase(found);
-        if (WidgetOf(this) && WidgetOf(this)->emphasized == object)
-            WidgetOf(this)->emphasized = nullptr;
+        if (CnrWidget* widget = WidgetOf(this)) {
+            if (widget->emphasized == object)
+                widget->emphasized = nullptr;
+            if (widget->dropTarget == object)
+                widget->dropTarget = nullptr;
+        }
         delete object;
     });
     return *this;
@@ -364,6 +394,8 @@ IContainerControl& IContainerControl::deleteObjects(const std::vector<ICnrObj*>&
                 cursor = nullptr;
             if (widget->emphasized == object)
                 widget->emphasized = nullptr;
+            if (widget->dropTarget == object)
+                widget->dropTarget = nullptr;
             r_->items.erase(object);
             delete item;
             delete object;
@@ -393,6 +425,7 @@ IContainerControl& IContainerControl::deleteAllObjects() {
         if (CnrWidget* widget = WidgetOf(this)) {
             widget->clear();
             widget->emphasized = nullptr;
+            widget->dropTarget = nullptr;
         }
         r_->items.clear();
         for (ICnrObj* record : records)
@@ -492,6 +525,13 @@ IContainerControl& IContainerControl::showSourceEmphasis(ICnrObj* object) {
         widget->viewport()->update();
     });
     return *this;
+}
+
+ICnrObj* IContainerControl::targetEmphasis() const {
+    return UiThread::call([&] {
+        CnrWidget* widget = WidgetOf(this);
+        return widget ? const_cast<ICnrObj*>(widget->dropTarget) : nullptr;
+    });
 }
 
 ICnrObj* IContainerControl::sourceEmphasis() const {

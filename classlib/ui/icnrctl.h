@@ -73,6 +73,8 @@ public:
     // record a pop-up menu is for; null takes the mark away.
     IContainerControl& showSourceEmphasis(ICnrObj* object);
     ICnrObj* sourceEmphasis() const;
+    // The record highlighted as the target of a drag over the container, or null.
+    ICnrObj* targetEmphasis() const;
     // The record at a point in the container's coordinates (from its bottom-left corner), or null.
     ICnrObj* objectAt(const IPoint& point) const;
     // Where a record is shown: a point inside its line (bottom-left coordinates).

@@ -19,8 +19,16 @@ public:
         return *this;
     }
     bool isDropAccepted() const { return indicator_ == ok; }
+    // Whether the record under the pointer is highlighted as the target of an accepted drop
+    // (it is unless the provider says otherwise: a record that the drop does not go into).
+    bool hasRecordEmphasis() const { return recordEmphasis_; }
+    IDMTargetEnterEvent& setRecordEmphasis(bool emphasis) {
+        recordEmphasis_ = emphasis;
+        return *this;
+    }
 
 private:
     IDMTargetOperation& operation_;
     DropIndicator indicator_ = notOk;
+    bool recordEmphasis_ = true;
 };

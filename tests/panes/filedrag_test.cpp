@@ -83,6 +83,44 @@ TEST_F(FileDragTest, APaneRefusesItsOwnRecordsAndDirectoriesAreNotDragged) {
     EXPECT_TRUE(recorder.commands.empty());
 }
 
+TEST_F(FileDragTest, TheDragImageStacksOnlyTheDraggedFiles) {
+    ISize one = IDMTestDrag::imageSize(*left, Record(*left, "four"));
+    ASSERT_GT(one.width(), 0);
+    Select({"one", "inner", "two", ".."});
+    // Two files: the second icon a quarter of a side further; the directories add nothing.
+    ISize two = IDMTestDrag::imageSize(*left, Record(*left, "one"));
+    EXPECT_EQ(two.width(), one.width() + one.width() / 4);
+    EXPECT_EQ(two.height(), one.height() + one.height() / 4);
+}
+
+TEST_F(FileDragTest, AHeldDragHighlightsTheDirectoryItGoesIntoAndScrollsAtTheEdge) {
+    for (int i = 0; i < 200; ++i)
+        WriteFile(to.file("many " + std::to_string(i)), "m");
+    ASSERT_TRUE(right->ChangeDirectory(to.path().c_str()));
+    right->Show();
+    right->qtWidget()->resize(300, 200);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return right->qtWidget()->isVisible(); }));
+    struct Case {
+        const char* over;
+        const char* highlighted;
+    } cases[] = {{"Sub", "Sub"}, {"..", ".."}, {"there.txt", nullptr}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(IDMTestDrag::hover(*left, Record(*left, "four"), *right, right->positionOf(Record(*right, c.over))))
+            << c.over;
+        EXPECT_EQ(right->targetEmphasis(), c.highlighted ? Record(*right, c.highlighted) : nullptr) << c.over;
+    }
+    IDMTestDrag::leave(*right);
+    EXPECT_EQ(right->targetEmphasis(), nullptr) << "the highlight goes with the drag";
+
+    // Held at the lower edge, the pane scrolls down.
+    long firstLine = right->positionOf(Record(*right, "..")).y();
+    ASSERT_TRUE(IDMTestDrag::hover(*left, Record(*left, "four"), *right, IPoint(50, 2)));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return right->positionOf(Record(*right, "..")).y() > firstLine; }));
+    IDMTestDrag::leave(*right);
+    Settle();
+    EXPECT_TRUE(recorder.commands.empty()) << "nothing was dropped";
+}
+
 TEST_F(FileDragTest, ADiscardDeletesTheFileAndThenItsRecord) {
     IDMDiscardTarget shredder(77, nullptr, nullptr);
     EXPECT_TRUE(IDMTestDrag::isAccepted(*left, Record(*left, "one"), *right));
