@@ -1,20 +1,37 @@
-// libFuzzer target: any bytes as a file given to the recognition of encoded text and to the
-// decoder (search, windows, groups), once as a single part and once as two parts of one output.
-// A begin line's name must never lead out of the target directory.
+// libFuzzer target over the recognition of encoded text and the decoder, with an oracle.
+//
+// Every input is first given as it is to the recognition and to the decoder (search, windows,
+// groups), once as a single part and once as two parts of one output: nothing may crash, and a
+// begin line's name must never lead out of the target directory. Then its first bytes choose one
+// of two round trips, which must give back the data byte for byte without a failure:
+//  - our encoder: the rest of the input encoded under a name of 1 to 255 bytes, with any part
+//    size (or in one file), and decoded from its parts;
+//  - classic text as other programs write it: LF or CR LF, a backquote or a blank for 0, lines
+//    of text before the begin line, between it and the data and at the top of later parts.
+// Scratch files live in a directory of their own under /dev/shm, emptied after every input and
+// removed when the run ends.
+#include "classictext.h"
 #include "decode.h"
+#include "encode.h"
 #include "globals.h"
 #include "idynamiclinklibrary.h"
 #include "iexception.h"
 #include "jobprogress.h"
 #include "processfiles.h"
+#include "settingsprofile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
-class NoProgress : public JobProgress {
+class Recorder : public JobProgress {
 public:
     void SetInputName(const IString&) override {}
     void SetOutputName(const IString&, bool) override {}
@@ -23,32 +40,167 @@ public:
         if (percent > 100)
             __builtin_trap();
     }
-    void ShowError(const IException&) override {}
-    void FileCreated(const IString&) override {}
+    void ShowError(const IException&) override { ++errors; }
+    void FileCreated(const IString& path) override { created.push_back(path.str()); }
+
+    int errors = 0;
+    std::vector<std::string> created;
 };
 
-std::string scratch;
+std::string scratch; // the scratch directory, ending with '/'
 
-void WriteBytes(const std::string& path, const std::uint8_t* data, std::size_t size) {
+void WriteBytes(const std::string& path, const std::string& bytes) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
         __builtin_trap();
-    std::fwrite(data, 1, size, f);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
+}
+
+std::string ReadBytes(const std::string& path) {
+    std::string bytes;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buf[65536];
+        for (std::size_t got; (got = std::fread(buf, 1, sizeof buf, f)) > 0;)
+            bytes.append(buf, got);
+        std::fclose(f);
+    }
+    return bytes;
+}
+
+// Removes every file of the directory (ending with '/') but the settings file.
+void EmptyDirectory(const std::string& dir, bool all = false) {
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (dirent* e = ::readdir(d)) {
+            const std::string name = e->d_name;
+            if (e->d_type != DT_DIR && (all || name != "ostrel.ini"))
+                ::unlink((dir + name).c_str());
+        }
+        ::closedir(d);
+    }
+}
+
+// Our encoder's input (under the name it is given) and its parts each have a directory of their
+// own, so that no name can meet one of the other scratch files.
+std::string InputDirectory() {
+    return scratch + "in/";
+}
+std::string PartDirectory() {
+    return scratch + "parts/";
+}
+
+void EmptyScratch(bool all = false) {
+    EmptyDirectory(InputDirectory());
+    EmptyDirectory(PartDirectory());
+    EmptyDirectory(scratch, all);
+}
+
+void RemoveScratch() {
+    delete theSettings;
+    theSettings = nullptr;
+    EmptyScratch(true);
+    ::rmdir(InputDirectory().c_str());
+    ::rmdir(PartDirectory().c_str());
+    ::rmdir(scratch.c_str());
+}
+
+// Decodes the parts in name order; traps unless the result is the data and nothing failed.
+void ExpectRoundTrip(const std::vector<std::string>& paths, const std::string& data) {
+    Recorder progress;
+    PartSet parts(paths.begin(), paths.end());
+    const std::string output = scratch + "decoded";
+    UUDecode job(DecodeEntry(output.c_str(), &parts), &progress);
+    if (job.DecodeAllParts() != 0 || progress.errors != 0 || ReadBytes(output) != data)
+        __builtin_trap();
+}
+
+void OurRoundTrip(const std::uint8_t* p, std::size_t size) {
+    if (size < 2)
+        return;
+    // A name of 1 to 255 bytes: any byte but NUL and '/'; control characters, which would
+    // break the begin line itself, become 'x'.
+    const std::size_t nameLength = 1 + p[0] % 255;
+    std::string name;
+    for (std::size_t i = 0; i < nameLength; ++i) {
+        const std::uint8_t c = i + 2 < size ? p[i + 2] : 'n';
+        name += c < 0x20 || c == '/' || c == 0x7F ? 'x' : static_cast<char>(c);
+    }
+    if (name == "." || name == "..")
+        name = "n";
+    const int partSize = p[1] % 6; // 0 to 4 KB, 5 for one file
+    std::string data(reinterpret_cast<const char*>(p) + 2, size - 2);
+    // At most some twenty parts: every file costs its stream buffers.
+    data.resize(std::min<std::size_t>(data.size(), partSize == 0 ? 900 : 16000));
+    const std::string input = InputDirectory() + name;
+    WriteBytes(input, data);
+    theSettings->SetMultiPartOutput(partSize < 5);
+    theSettings->SetMaxPartSize(static_cast<unsigned>(partSize));
+    Recorder progress;
+    UUEncode job(input.c_str(), PartDirectory().c_str(), &progress);
+    IString partName;
+    const bool encoded = job.OpenInput() && job.NextPartName(partName) == 0 && job.WriteParts(partName) == 0;
+    // A name longer than 251 bytes leaves no room for a part number in the part's name.
+    if (!encoded && nameLength <= 251)
+        __builtin_trap();
+    if (encoded)
+        ExpectRoundTrip(progress.created, data);
+}
+
+void ClassicRoundTrip(const std::uint8_t* p, std::size_t size) {
+    if (size < 4)
+        return;
+    static const std::vector<std::string> text = {"", "From: someone", "section 2 of 3 of file data.bin",
+                                                  "# comment", "sum -r/size 123/456", "  indented words"};
+    ClassicStyle style;
+    style.lineEnd = p[0] & 1 ? "\r\n" : "\n";
+    style.zero = p[0] & 2 ? ' ' : '`';
+    auto lines = [&](unsigned bits, unsigned pick) {
+        std::vector<std::string> chosen;
+        for (unsigned i = 0; i < bits % 4; ++i)
+            chosen.push_back(text[(pick + i) % text.size()]);
+        return chosen;
+    };
+    style.beforeBegin = lines(p[0] >> 2, p[1]);
+    style.afterBegin = lines(p[0] >> 4, p[1] >> 2);
+    style.laterPartTop = lines(p[0] >> 6, p[1] >> 4);
+    const std::string data(reinterpret_cast<const char*>(p) + 4, size - 4);
+    // Up to three cuts among the full lines.
+    const std::size_t fullLines = data.size() / 45;
+    std::vector<std::size_t> cuts;
+    for (unsigned i = 0; i < p[2] % 4; ++i)
+        cuts.push_back(fullLines ? (p[3] * (i + 1) * 7) % (fullLines + 1) : 0);
+    std::sort(cuts.begin(), cuts.end());
+    std::vector<std::string> paths;
+    for (const std::string& part : ClassicParts(data, style, cuts)) {
+        paths.push_back(scratch + "classic." + std::to_string(100 + paths.size()));
+        WriteBytes(paths.back(), part);
+    }
+    ExpectRoundTrip(paths, data);
 }
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     languageResources = new IDynamicLinkLibrary("english");
-    const char* shm = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    scratch = std::string(shm) + "/ostrel-fuzz-" + std::to_string(getpid()) + "-";
+    std::string dir = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/ostrel-fuzz-XXXXXX";
+    if (!::mkdtemp(dir.data()))
+        std::abort();
+    scratch = dir + "/";
+    if (::mkdir(InputDirectory().c_str(), 0700) != 0 || ::mkdir(PartDirectory().c_str(), 0700) != 0)
+        std::abort();
+    // The settings probe the language libraries by loading and unloading them: held loaded here,
+    // their coverage counters stay mapped for the fuzzer.
+    static IDynamicLinkLibrary german("german");
+    theSettings = new SettingsProfile((scratch + "ostrel.ini").c_str(), 1);
+    theSettings->SetOverwriteEncodedFiles(1);
+    std::atexit(RemoveScratch);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string first = scratch + "a.uue", second = scratch + "b.uue", output = scratch + "out";
-    WriteBytes(first, data, size);
-    WriteBytes(second, data + size / 2, size - size / 2);
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    WriteBytes(first, bytes);
+    WriteBytes(second, bytes.substr(size / 2));
 
     IString name;
     if (ProcessFiles::CheckEncoded(first.c_str(), name) == ProcessFiles::encodedWithBegin) {
@@ -56,12 +208,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             name.length() > 255)
             __builtin_trap();
     }
-    NoProgress progress;
+    Recorder progress;
     PartSet one{first.c_str()};
     UUDecode single(DecodeEntry(output.c_str(), &one), &progress);
     single.DecodeAllParts();
     PartSet two{first.c_str(), second.c_str()};
     UUDecode parts(DecodeEntry(output.c_str(), &two), &progress);
     parts.DecodeAllParts();
+
+    if (size > 0) {
+        if (data[0] & 1)
+            OurRoundTrip(data + 1, size - 1);
+        else
+            ClassicRoundTrip(data + 1, size - 1);
+    }
+    EmptyScratch();
     return 0;
 }

@@ -17,9 +17,7 @@ constexpr unsigned long messageNotWritten = 5020;
 constexpr unsigned long messageNotCreated = 5153;
 constexpr unsigned long messageInputInUse = 5155;
 constexpr unsigned long messageNotReadable = 32933;
-constexpr unsigned runLength = 8;
-constexpr std::uint32_t searchLimit = 256;
-constexpr std::size_t endAheadLines = 4;
+constexpr unsigned long messageSizeDiffers = 5100;
 } // namespace
 
 UUDecode::UUDecode(const DecodeEntry& entry, JobProgress* progress) : DecodeEntry(entry), progress(progress) {
@@ -41,75 +39,30 @@ void UUDecode::ResetDecodeTable() {
     decodeTable[static_cast<unsigned char>('`')] = 0;
 }
 
-std::size_t UUDecode::ReadLine(DecodeLine& line) {
+bool UUDecode::ReadLine(DecodeLine& line) {
     line.text[0] = '\0';
     const std::size_t extracted = inputFile.getlineView(line.text, DecodeLine::readBuffer, line.chars);
+    line.endOffset = inputFile.tell();
     // The characters stored; a NUL among them (where the text ends) is found by the decoding. A
     // line left in the stream's buffer always had its line end taken.
-    if (line.chars != line.text)
+    if (line.chars != line.text) {
         line.length = extracted - 1;
-    else
-        line.length = extracted > 0 && line.text[extracted - 1] == '\0' ? extracted - 1 : extracted;
-    line.endOffset = inputFile.tell();
-    return extracted;
-}
-
-bool UUDecode::SeekEncodedData() {
-    unsigned recorded = 0;
-    std::uint32_t index[runLength] = {};
-    std::uint32_t lineIndex = 0;
-    std::int64_t runStart = 0;
-    DecodeLine line;
-    do {
-        ++linesRead;
-        const std::int64_t lineStart = inputFile.tell();
-        ReadLine(line);
-        // A begin line announces the data on the next line, however few full lines it has.
-        if (std::strncmp(line.chars, "begin ", 6) == 0 && inputFile.good())
-            return true;
-        // Table lines are passed over: every file is decoded with the standard table.
-        if (std::strncmp(line.chars, "table", 5) != 0 && KindOf(line.chars) == fullLine) {
-            if ((recorded == 1 && index[0] != lineIndex - 1) || (recorded == 2 && index[1] != lineIndex - 1))
-                recorded = 0;
-            if (recorded == 0)
-                runStart = lineStart;
-            index[recorded++] = lineIndex;
-        }
-        ++lineIndex;
-    } while (inputFile.good() && recorded < runLength && lineIndex < searchLimit);
-
-    auto consecutive = [&] {
-        for (unsigned k = 1; k < recorded; ++k)
-            if (index[k] != index[0] + k)
-                return false;
         return true;
-    };
-    if (recorded < runLength) {
-        // A run still growing when the search stops at its limit is searched again from its
-        // first line, so that none of its lines is lost.
-        if (recorded > 0 && inputFile.good() && index[recorded - 1] == lineIndex - 1 && consecutive())
-            inputFile.seek(runStart);
-        return false;
     }
-    if (!consecutive()) {
-        IInvalidRequest error(MessageText(messageLinesOutOfOrder), 0, IException::unrecoverable);
-        error.addLocation({"decode", "UUDecode::SeekEncodedData()", 413});
-        throw error;
-    }
-    // Back to the run's first line by the offset recorded there: right for CR LF and LF alike.
-    inputFile.seek(runStart);
-    return true;
+    line.length = extracted > 0 && line.text[extracted - 1] == '\0' ? extracted - 1 : extracted;
+    // A piece of nothing but dropped CRs extracts nothing, yet the file goes on.
+    return extracted > 0 || !inputFile.fail();
 }
 
-int UUDecode::EndAhead() {
+int UUDecode::EndAhead(std::size_t lines) {
     if (!inputFile.good())
         return 0; // nothing more can be read
     const std::int64_t position = inputFile.tell();
     const unsigned state = inputFile.rdstate();
     DecodeLine line;
     int found = 0;
-    for (std::size_t i = 0; i < endAheadLines && !found; ++i) {
-        if (ReadLine(line) == 0)
+    for (std::size_t i = 0; i < lines && !found; ++i) {
+        if (!ReadLine(line))
             break;
         found = KindOf(line.chars) == endLine;
         if (!inputFile.good())
@@ -127,9 +80,10 @@ unsigned UUDecode::ReadWindow(DecodeWindow& window) {
     // Room for the window's four lines and four more of look-ahead, so that no refill moves the
     // lines that stay in the stream's buffer while the window is in use.
     inputFile.ensureAvailable(8 * (DecodeLine::readBuffer + 2) + 64);
+    window.allFull = false;
     if (inputFile.good()) {
         for (unsigned i = 0; i < 4; ++i) {
-            if (ReadLine(window.line[i]) == 0)
+            if (!ReadLine(window.line[i]))
                 break;
             kind[i] = KindOf(window.line[i].chars);
             ++window.linesRead;
@@ -155,7 +109,20 @@ unsigned UUDecode::ReadWindow(DecodeWindow& window) {
         return 3;
     if (!(kind[3] == fullLine || EndAhead()))
         return 3;
+    window.allFull = (kind[0] & kind[1] & kind[2] & kind[3]) == fullLine; // kinds are 0, 1 and 2
     return 4;
+}
+
+void UUDecode::CheckShortLines(const DecodeWindow& window, unsigned count) {
+    for (unsigned i = 0; i < count; ++i) {
+        const DecodeLine& line = window.line[i];
+        const bool full = line.length > 0 && line.chars[0] == 'M';
+        // Only the last data line is short: data after one means a damaged line.
+        if (shortLineSeen && (full || (line.length > 0 && decodeTable[static_cast<unsigned char>(line.chars[0])] != 0)))
+            ReportDamage();
+        if (!full)
+            shortLineSeen = true;
+    }
 }
 
 void UUDecode::ThrowInvalidCharacter() {
@@ -237,9 +204,13 @@ void UUDecode::DecodeCheckedLineTo(DecodeLine& line, OutFileStream& output) {
 int UUDecode::Decode(OutFileStream& output) {
     const double percentPerLine = lineEstimate ? 100.0 / lineEstimate : 0.0;
     DecodeWindow window;
-    dataContinues = false;
+    std::int64_t windowStart = inputFile.tell();
     unsigned count = ReadWindow(window);
+    if (count > 0)
+        partHasData = true;
     while (count > 0) {
+        if (!window.allFull || shortLineSeen)
+            CheckShortLines(window, count);
         for (unsigned i = 0; i < count; ++i) {
             CountDecodedLine(percentPerLine);
             DecodeLineTo(window.line[i], output);
@@ -247,20 +218,20 @@ int UUDecode::Decode(OutFileStream& output) {
         if (stopRequested == 1)
             return 0;
         if (count < window.linesRead) {
-            if (KindOf(window.line[count].chars) == endLine)
-                endReached = true;
-            // The lines behind the data are left to the next search: a stray line inside a body
-            // ends the section there instead of taking the full lines after it with it.
+            // The lines behind the data are left to the next search (an end line, or a stray
+            // line inside a body, which must not take the full lines after it with it).
             inputFile.clear(inputFile.rdstate() & FileStreamState::badbit);
             inputFile.seek(window.line[count - 1].endOffset);
             return 1;
         }
+        windowStart = window.line[count - 1].endOffset;
         count = ReadWindow(window);
     }
-    if (window.linesRead > 0 && KindOf(window.line[0].chars) == endLine)
-        endReached = true;
-    // Full lines up to the end of the part, without an end line: the data goes on in the next part.
-    dataContinues = window.linesRead == 0 && inputFile.eof();
+    // So is a window that decided nothing, from its first line on.
+    if (window.linesRead > 0) {
+        inputFile.clear(inputFile.rdstate() & FileStreamState::badbit);
+        inputFile.seek(windowStart);
+    }
     return 1;
 }
 
@@ -313,26 +284,30 @@ bool UUDecode::OpenOutput() {
     return false;
 }
 
+void UUDecode::ReportBadData(const IException& error) {
+    if (!badDataReported)
+        progress->ShowError(error);
+    badDataReported = true;
+}
+
 int UUDecode::DecodeAllParts() {
     if (!OpenOutput())
         return 1;
     EstimateLines();
     ResetDecodeTable();
-    dataContinues = false;
-    endReached = false;
+    inData = endReached = badDataReported = sizeDiffers = false;
+    sectionStart = 0;
     int failure = 0;
     bool stopped = false;
     static const PartSet noParts;
     for (const IString& part : parts ? *parts : noParts) {
+        // A later part is searched like the first: its data may follow lines of text.
+        partHasData = strayLines = false;
         bool found = false;
         try {
-            if (dataContinues)
-                found = inputFile.open(part, FileMode::text); // a later part starts with body lines
-            else
-                found = OpenInput(part);
+            found = OpenInput(part);
         } catch (const IException& error) {
-            failure = 1;
-            progress->ShowError(error);
+            ReportBadData(error);
         }
         if (!inputFile.isOpen()) {
             failure = 1;
@@ -342,21 +317,28 @@ int UUDecode::DecodeAllParts() {
         progress->SetInputName(part);
         progress->ShowRowContents();
         while (inputFile.good() && !stopped && !outputFile.fail()) {
+            const std::int64_t sectionAt = inputFile.tell();
+            const bool decodingHere = found;
             try {
                 if (found && Decode(outputFile) == 0)
                     stopped = true;
             } catch (const IException& error) {
-                failure = 1;
-                progress->ShowError(error);
+                ReportBadData(error);
             }
             if (stopped || !inputFile.good())
                 break;
             try {
                 found = SeekEncodedData();
             } catch (const IException& error) {
-                failure = 1;
                 found = false;
-                progress->ShowError(error);
+                ReportBadData(error);
+            }
+            if (decodingHere && found && inputFile.tell() == sectionAt) {
+                // Nothing was taken from here: the line is passed over rather than read forever.
+                DecodeLine line;
+                ReadLine(line);
+                found = false;
+                ReportDamage();
             }
         }
         inputFile.close();
@@ -367,12 +349,19 @@ int UUDecode::DecodeAllParts() {
         failure = 1;
     if (!stopped && !endReached) {
         // The data never reached its end line (a part missing, or one too short to be taken for
-        // encoded text): the output is incomplete, so it is reported and no part is deleted.
-        failure = 1;
+        // encoded text): the output is incomplete.
         IInvalidRequest error(MessageText(messageLinesOutOfOrder), 0, IException::unrecoverable);
         error.addLocation({"decode", "UUDecode::DecodeAllParts()", __LINE__});
-        progress->ShowError(error);
+        ReportBadData(error);
+    } else if (!stopped && sizeDiffers) {
+        IInvalidRequest error(MessageText(messageSizeDiffers, {FileNameOf(outputPath), IString(decodedSize),
+                                                               IString(announcedSize)}),
+                              0, IException::unrecoverable);
+        error.addLocation({"decode", "UUDecode::DecodeAllParts()", __LINE__});
+        ReportBadData(error);
     }
+    if (badDataReported)
+        failure = 1;
     if (!outputFile.close()) {
         failure = 1;
         Report(messageNotWritten, outputPath);

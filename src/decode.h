@@ -36,6 +36,7 @@ struct DecodeLine {
 struct DecodeWindow {
     DecodeLine line[4];
     unsigned linesRead = 0;
+    bool allFull = false;         // four lines to decode, each a full line
 };
 
 class UUDecode : public DecodeEntry {
@@ -58,8 +59,8 @@ public:
 
     // Decodes every part into outputPath (steps 5 to 10 of the job's run, without its row set-up).
     // The output is never one of the parts, nor a file another running job reads or writes.
-    // Returns the failure flag: 1 when data was damaged, a file failed or a stop was requested,
-    // so that the parts are kept.
+    // Returns the failure flag: 1 when data was damaged or incomplete (reported once per output),
+    // a file failed or a stop was requested, so that the parts are kept.
     int DecodeAllParts();
     // Sums the parts' sizes into lineEstimate.
     void EstimateLines();
@@ -67,17 +68,21 @@ public:
     bool OpenInput(const IString& path);
 
     void ResetDecodeTable();
-    // Searches for eight consecutive full lines, or a begin line; on success the stream stands at
-    // the first of those lines, or behind the begin line, and the result is true. Throws IInvalidRequest
-    // (5001) for eight recorded full lines that are not consecutive.
+    // Searches for where data begins; on success the stream stands at its first line and the
+    // result is true. Outside the data: a begin line (then the first body line after it) or eight
+    // consecutive full lines, at most 256 lines per call; throws IInvalidRequest (5001) for eight
+    // recorded full lines that are not consecutive. Inside the data: the next body line; an end
+    // line (with the size line after it) ends the data and the result is false.
     bool SeekEncodedData();
     // Decodes windows until one has no line to decode (1), or a stop was requested (0). Throws
-    // IInvalidRequest (5002) at an invalid character; the bytes before it are written.
+    // IInvalidRequest (5002) at an invalid character; the bytes before it are written. The lines
+    // from the first one not decoded on are left to the next search.
     int Decode(OutFileStream& output);
     // Reads up to four lines; returns how many of them, from the first, are to be decoded.
     unsigned ReadWindow(DecodeWindow& window);
-    // 1 when one of the next four lines is an end line; the stream is left as it was.
-    int EndAhead();
+    // 1 when one of the next lines (four, or as many as asked) is an end line; the stream is left
+    // as it was.
+    int EndAhead(std::size_t lines = 4);
     int DecodeGroup(const char characters[4], unsigned char bytes[3]) const {
         const unsigned p = decodeTable[static_cast<unsigned char>(characters[0])];
         const unsigned q = decodeTable[static_cast<unsigned char>(characters[1])];
@@ -106,21 +111,46 @@ public:
     std::unique_ptr<JobProgress> ownedRow;
     JobRow* row = nullptr;
     JobHost* mainWindow = nullptr;
-    // Set when the last section ran to the end of its part without an end line: the next part
-    // of the same output continues the data from its first line, without a search.
-    bool dataContinues = false;
-    bool endReached = false; // an end line closed the data
+    bool inData = false;      // a begin line (or run) was met and its end line not yet
+    bool endReached = false;  // an end line closed the latest data
+    bool partHasData = false; // lines of the current part were decoded since its data began
+    bool strayLines = false;  // lines without data met after those
+    bool shortLineSeen = false; // a line of fewer than 45 bytes ended the latest data
+    std::uint64_t sectionStart = 0; // the output's length at the latest begin line
+    // The first size line that disagreed with the length of its data.
+    bool sizeDiffers = false;
+    std::uint64_t announcedSize = 0, decodedSize = 0;
+    bool badDataReported = false; // one report of damaged data per output
     FileClaims claims;       // the parts and the output in the program's record of jobs' files
     bool outputOpened = false; // the output was created or emptied for this job
 
 private:
     // Records the parts as read and creates (or empties) the output; false, reported, when refused.
     bool OpenOutput();
-    std::size_t ReadLine(DecodeLine& line);
+    // Reads a line, or a piece of a longer one; false only at the end of the file (or an error).
+    bool ReadLine(DecodeLine& line);
+    bool SeekRun();
+    bool SeekBodyLine();
+    void SkipRestOfLine();
+    void StartSection();
+    void EndSection();
+    // All characters from position from on are characters of the code.
+    bool CodeCharacters(const DecodeLine& line, std::size_t from) const;
+    // A line as encoders write data: a length of 0 to 45 and the characters its groups take (one
+    // more allowed; fewer where trailing blanks were cut).
+    bool IsBodyLine(const DecodeLine& line) const;
+    bool IsFullBodyLine(const DecodeLine& line) const;
+    // A body line, or a line of a body line's shape whose length character alone is wrong.
+    bool LooksLikeData(const DecodeLine& line) const;
+    void ReportDamage();
+    // Shows the first report of damaged data of the output; later ones only count as failure.
+    void ReportBadData(const IException& error);
     void DecodeLineTo(DecodeLine& line, OutFileStream& output);
     // The slow road of a line with an invalid character or a NUL byte: exact to the group.
     void DecodeCheckedLineTo(DecodeLine& line, OutFileStream& output);
     void CountDecodedLine(double percentPerLine);
+    // Reports data after a short line (the last line of data is the only short one).
+    void CheckShortLines(const DecodeWindow& window, unsigned count);
     [[noreturn]] void ThrowInvalidCharacter();
     void Report(unsigned long messageId, const IString& path);
 };

@@ -40,7 +40,7 @@ struct Reason {
 };
 constexpr Reason reasons[] = {
     {ENOENT, 5160}, {ENOTDIR, 5161}, {EISDIR, 5162}, {EACCES, 5163}, {EPERM, 5163},
-    {ENAMETOOLONG, 5164}, {ENOSPC, 5165}, {EDQUOT, 5165}, {EROFS, 5166},
+    {ENAMETOOLONG, 5164}, {ENOSPC, 5165}, {EDQUOT, 5165}, {EROFS, 5166}, {ENXIO, 5102},
 };
 } // namespace
 

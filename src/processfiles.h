@@ -11,6 +11,7 @@
 
 #include <map>
 #include <set>
+#include <vector>
 
 class ISetCanvas;
 class IWindow;
@@ -40,6 +41,8 @@ public:
     int AskFileOrder();
     // 0 = overwrite, 1 = use newPath, 2 = skip this output, 3 = cancel the action.
     int AskExistingOutput(const IString& outputPath, IString& newPath);
+    // One box (message 5101) naming the files left out because they are not regular files.
+    void TellSpecialFilesLeftOut(const std::vector<IString>& paths);
 
     enum CheckResult { encodedWithBegin = 0, encodedContinuation = 1, notEncoded = 2, encodedRefusedName = 3 };
 

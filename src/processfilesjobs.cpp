@@ -8,6 +8,7 @@
 #include "globals.h"
 #include "iexception.h"
 #include "imessagebox.h"
+#include "ipathinfo.h"
 #include "jobhost.h"
 #include "messagetext.h"
 #include "pathhelpers.h"
@@ -16,6 +17,7 @@
 namespace {
 constexpr unsigned long messageContinuation = 5007;
 constexpr unsigned long messageFileOrder = 3009;
+constexpr unsigned long messageSpecialFilesLeftOut = 5101;
 constexpr unsigned long messageRefusedName = 5200;
 constexpr unsigned long helpMultiPart = 340;
 
@@ -43,7 +45,13 @@ ProcessFiles::~ProcessFiles() {
 
 bool ProcessFiles::Classify(const std::set<IString>& droppedFiles, const IString& targetDirectory) {
     IString currentBeginOutput;
+    std::vector<IString> specialFiles;
     for (const IString& path : droppedFiles) {
+        // A named pipe or device is never opened: reading one could wait for good.
+        if (IPathInfo::isSpecialFile(path)) {
+            specialFiles.push_back(path);
+            continue;
+        }
         IString name;
         switch (CheckEncoded(path, name)) {
         case encodedWithBegin: {
@@ -74,7 +82,21 @@ bool ProcessFiles::Classify(const std::set<IString>& droppedFiles, const IString
             break;
         }
     }
+    if (!specialFiles.empty())
+        TellSpecialFilesLeftOut(specialFiles);
     return true;
+}
+
+void ProcessFiles::TellSpecialFilesLeftOut(const std::vector<IString>& paths) {
+    IString names;
+    for (const IString& path : paths) {
+        if (!names.isEmpty())
+            names += '\n';
+        names += FileNameOf(path);
+    }
+    IMessageBox(mainWindow->HostWindow())
+        .show(MessageText(messageSpecialFilesLeftOut, {names}),
+              IMessageBox::okButton | IMessageBox::warningIcon | IMessageBox::applicationModal);
 }
 
 bool ProcessFiles::StartDecodeJobs(ISetCanvas* progressCanvas, IWindow* container, std::set<UUDecode*>& decodeSet) {

@@ -24,6 +24,22 @@ int openRetrying(const char* path, int flags, mode_t perms = 0) {
     return fd;
 }
 
+// Opens a regular file only. The open does not block (a named pipe without a writer, or a device,
+// would otherwise hold the calling thread for good); anything that is not a regular file is
+// closed again and counts as a failed open, with errno ENXIO. Reads and writes of the file then
+// block as usual.
+int openRegularFile(const char* path, int flags, mode_t perms = 0) {
+    int fd = openRetrying(path, flags | O_NONBLOCK, perms);
+    struct stat st;
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+                    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)) {
+        ::close(fd);
+        fd = -1;
+        errno = ENXIO; // what the system says of a named pipe without a reader, for all of them
+    }
+    return fd;
+}
+
 // The position of the first of the n bytes that is below 0x20 (line feed, CR and Ctrl-Z among
 // them), or n when there is none; sixteen bytes at a time where the processor has SSE2.
 std::size_t firstControlCharacter(const char* p, std::size_t n) {
@@ -78,13 +94,7 @@ bool InFileStream::open(const IString& path, FileMode mode) {
         setstate(failbit);
         return false;
     }
-    fd_ = openRetrying(path.c_str(), O_RDONLY);
-    struct stat st;
-    if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode))) {
-        // A directory opens under POSIX but has no bytes to give: treat it as a failed open.
-        ::close(fd_);
-        fd_ = -1;
-    }
+    fd_ = openRegularFile(path.c_str(), O_RDONLY);
     if (fd_ < 0) {
         clear(failbit);
         return false;
@@ -163,16 +173,20 @@ bool InFileStream::atFinalCtrlZ() {
 
 std::size_t InFileStream::getline(char* buf, std::size_t n) {
     gcount_ = 0;
+    lineEnded_ = false;
     if (n == 0 || !good()) {
         setstate(failbit);
         return 0;
     }
     // Dropped bytes (CRs in text mode, a final Ctrl-Z) are not part of the text: they count
     // neither as extracted nor as "something was read". Runs between them are copied whole.
+    // Dropped CRs do count toward the limit (in taken), so that a read stays within a bounded
+    // stretch of the file: readers keep views of earlier lines in the buffer on that bound.
     const bool text = mode_ == FileMode::text;
     const std::size_t limit = n - 1;
     std::size_t stored = 0;
-    while (stored < limit) {
+    std::size_t taken = 0; // stored characters and dropped CRs
+    while (taken < limit) {
         if (pos_ == end_ && !fill()) {
             setstate(stored == 0 ? eofbit | failbit : eofbit);
             break;
@@ -186,12 +200,13 @@ std::size_t InFileStream::getline(char* buf, std::size_t n) {
             const std::size_t lineEnd = body < avail && start[body] == '\n'                                ? body
                                         : body + 1 < avail && start[body] == '\r' && start[body + 1] == '\n' ? body + 1
                                                                                                             : avail;
-            if (lineEnd < avail && stored + body < limit) {
+            if (lineEnd < avail && taken + body < limit) {
                 std::memcpy(buf + stored, start, body);
                 stored += body;
                 pos_ += lineEnd + 1;
                 buf[stored] = '\0';
                 gcount_ = stored + 1;
+                lineEnded_ = true;
                 return gcount_;
             }
         }
@@ -199,8 +214,8 @@ std::size_t InFileStream::getline(char* buf, std::size_t n) {
         const std::size_t segment = lineFeed ? static_cast<std::size_t>(lineFeed - start) : avail;
         std::size_t i = 0;
         bool ctrlZ = false;
-        while (i < segment && stored < limit) {
-            std::size_t run = std::min(segment - i, limit - stored);
+        while (i < segment && taken < limit) {
+            std::size_t run = std::min(segment - i, limit - taken);
             if (text) {
                 const char* cr = static_cast<const char*>(std::memchr(start + i, '\r', run));
                 if (cr)
@@ -213,11 +228,16 @@ std::size_t InFileStream::getline(char* buf, std::size_t n) {
             }
             std::memcpy(buf + stored, start + i, run);
             stored += run;
+            taken += run;
             i += run;
             if (ctrlZ)
                 break;
-            if (text && i < segment && stored < limit && start[i] == '\r')
+            if (text && i < segment && taken < limit && start[i] == '\r') {
+                // The CR of the line's own CR LF is free; every other one counts.
+                if (!(lineFeed && i + 1 == segment))
+                    ++taken;
                 ++i;
+            }
         }
         pos_ += i;
         if (ctrlZ) {
@@ -225,16 +245,18 @@ std::size_t InFileStream::getline(char* buf, std::size_t n) {
                 ++pos_;
                 continue; // the next fill meets the end of the file
             }
-            if (stored < limit) {
+            if (taken < limit) {
                 buf[stored++] = '\x1a';
+                ++taken;
                 ++pos_;
             }
             continue;
         }
-        if (lineFeed && i == segment && stored < limit) {
+        if (lineFeed && i == segment && taken < limit) {
             ++pos_;
             buf[stored] = '\0';
             gcount_ = stored + 1;
+            lineEnded_ = true;
             return gcount_;
         }
     }
@@ -255,6 +277,7 @@ std::size_t InFileStream::getlineView(char* buf, std::size_t n, const char*& vie
             view = start;
             pos_ += lineEnd + 1;
             gcount_ = body + 1;
+            lineEnded_ = true;
             return gcount_;
         }
     }
@@ -333,12 +356,6 @@ const char* InFileStream::readView(std::size_t n, std::size_t& got) {
     return view;
 }
 
-std::int64_t InFileStream::tell() const {
-    if (fd_ < 0)
-        return -1;
-    return bufStart_ + static_cast<std::int64_t>(pos_);
-}
-
 bool InFileStream::seek(std::int64_t offset) {
     if (fd_ < 0 || offset < 0 || fail()) {
         setstate(failbit);
@@ -371,21 +388,26 @@ bool OutFileStream::open(const IString& path, FileMode mode, OpenFlags flags) {
         setstate(failbit);
         return false;
     }
-    int how = O_WRONLY | O_CREAT | O_TRUNC;
+    // replace empties the file only once it is known to be a regular file.
+    int how = O_WRONLY | O_CREAT;
     if (flags == append)
-        how = O_WRONLY | O_CREAT | O_APPEND;
+        how |= O_APPEND;
     else if (flags == createNew)
-        how = O_WRONLY | O_CREAT | O_EXCL;
+        how |= O_EXCL;
     else if (flags == existing)
-        how = O_WRONLY | O_NONBLOCK; // a pipe without a reader fails (ENXIO) instead of waiting
-    fd_ = openRetrying(path.c_str(), how, 0666);
+        how = O_WRONLY;
+    fd_ = openRegularFile(path.c_str(), how, 0666);
+    if (fd_ >= 0 && flags == replace && ::ftruncate(fd_, 0) != 0) {
+        const int error = errno;
+        ::close(fd_);
+        fd_ = -1;
+        errno = error;
+    }
     if (fd_ < 0) {
         lastError_ = errno;
         clear(failbit);
         return false;
     }
-    if (how & O_NONBLOCK)
-        ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     lastError_ = 0;
     mode_ = mode;
     buf_.resize(bufferSize);

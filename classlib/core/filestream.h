@@ -54,7 +54,8 @@ public:
     InFileStream(const InFileStream&) = delete;
     InFileStream& operator=(const InFileStream&) = delete;
 
-    // Opens an existing file for reading; never creates one. Returns good().
+    // Opens an existing regular file for reading; never creates one, and never blocks: a named
+    // pipe, socket, device or directory is a failed open. Returns good().
     bool open(const IString& path, FileMode mode);
     bool close();
     bool isOpen() const { return fd_ >= 0; }
@@ -68,7 +69,9 @@ public:
 
     // Reads one line into buf (capacity n, NUL-terminated): at most n - 1 characters are stored.
     // A line feed met before that is consumed and not stored; a line of n - 1 or more characters
-    // leaves the rest (and its line feed) for the next call. At the end of the file the stream
+    // leaves the rest (and its line feed) for the next call. Dropped CRs count toward the n - 1
+    // (all but the one of a line's CR LF), so one call never takes more than n + 1 bytes of the
+    // file, a final Ctrl-Z aside: a line of many CRs arrives as several empty lines. At the end of the file the stream
     // gets eof; it gets fail only when nothing at all could be read. Returns the number of
     // characters extracted (stored characters plus a consumed line feed).
     std::size_t getline(char* buf, std::size_t n);
@@ -83,13 +86,17 @@ public:
     // Reads up to n bytes; fewer than n sets eof and fail. Returns the count read.
     std::size_t read(char* buf, std::size_t n);
     std::size_t gcount() const { return gcount_; }
+    // Whether the last getline or getlineView took its line's line feed (false for a piece of a
+    // longer line, and for a last line without one).
+    bool lineEnded() const { return lineEnded_; }
     // Binary mode: like read(), but the bytes stay in the stream's buffer. Returns a pointer to
     // them (count in got), valid until the next operation on the stream; at least 64 readable
     // bytes follow them, whose contents are undefined. n is at most 256 KiB.
     const char* readView(std::size_t n, std::size_t& got);
 
-    // Byte offset in the file of the next character to be read; -1 when not open.
-    std::int64_t tell() const;
+    // Byte offset in the file of the next character to be read; -1 when not open. Inline: the
+    // decoder asks for it at every line.
+    std::int64_t tell() const { return fd_ < 0 ? -1 : bufStart_ + static_cast<std::int64_t>(pos_); }
     // Moves to a byte offset and clears eof; sets fail when not open or the offset is bad.
     bool seek(std::int64_t offset);
 
@@ -105,6 +112,7 @@ private:
     std::int64_t bufStart_ = 0; // file offset of buf_[0]
     bool atEof_ = false;        // the last fill read nothing more
     std::size_t gcount_ = 0;
+    bool lineEnded_ = false;
 };
 
 class OutFileStream : public FileStreamState {
@@ -118,7 +126,9 @@ public:
     OutFileStream(const OutFileStream&) = delete;
     OutFileStream& operator=(const OutFileStream&) = delete;
 
-    // Opens the file for writing as flags say. Returns good(); on failure lastError() tells why.
+    // Opens the file for writing as flags say. Never blocks: a path that is not a regular file
+    // (named pipe, socket, device) is a failed open (ENXIO) and is left untouched. Returns good();
+    // on failure lastError() tells why.
     bool open(const IString& path, FileMode mode, OpenFlags flags = replace);
     // Empties the open file (nothing buffered may be pending). False when it could not be done.
     bool truncate();

@@ -38,3 +38,9 @@ unsigned long IPathInfo::query(const IString& path, bool& isDirectory) {
         return otherError;
     }
 }
+
+bool IPathInfo::isSpecialFile(const IString& path) {
+    struct stat status {};
+    return !path.isEmpty() && ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) &&
+           !S_ISDIR(status.st_mode);
+}

@@ -14,4 +14,7 @@ inline constexpr unsigned long otherError = 87;
 
 // Queries the path's status (following symbolic links); isDirectory is set on success.
 unsigned long query(const IString& path, bool& isDirectory);
+// True when the path exists and is neither a regular file nor a directory (a named pipe, socket
+// or device, following symbolic links): nothing to read or write as a file.
+bool isSpecialFile(const IString& path);
 } // namespace IPathInfo

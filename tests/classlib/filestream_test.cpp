@@ -74,6 +74,29 @@ TEST(FileStream, LongLinesArriveInPieces) {
     EXPECT_EQ(Lines(dir.file("in"), FileMode::text, 4), expected);
 }
 
+// Readers keep views of earlier lines in the buffer on the bound of one read, so dropped CRs count
+// toward it: a line of many CRs arrives as pieces, and no read takes more than n + 1 bytes.
+TEST(FileStream, CarriageReturnsCountTowardTheBoundOfOneRead) {
+    TempDir dir;
+    for (std::size_t crs : {1u, 3u, 4u, 254u, 255u, 256u, 1000u, 300000u}) {
+        const std::string bytes = "ab\r\n" + std::string(crs, '\r') + "cd" + std::string(crs, '\r') + "\nef\r\n";
+        WriteFile(dir.file("in"), bytes);
+        InFileStream in(dir.file("in").c_str(), FileMode::text);
+        std::string text;
+        std::vector<char> buf(255);
+        std::int64_t before = in.tell();
+        while (in.good()) {
+            in.getline(buf.data(), buf.size());
+            if (in.fail())
+                break;
+            ASSERT_LE(in.tell() - before, 256) << crs << " CRs";
+            before = in.tell();
+            text += std::string(buf.data()) + (in.lineEnded() ? "|" : "");
+        }
+        EXPECT_EQ(text, "ab|cd|ef|") << crs << " CRs: every character arrives, pieces without their line feed";
+    }
+}
+
 TEST(FileStream, LastLineWithoutLineFeedSetsEofNotFail) {
     TempDir dir;
     WriteFile(dir.file("in"), "last");
@@ -166,6 +189,34 @@ TEST(FileStream, ExclusiveCreateExistingOpenAndIdentity) {
     ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
     EXPECT_FALSE(out.open(dir.file("pipe").c_str(), FileMode::binary, OutFileStream::existing)) << "no reader";
     EXPECT_EQ(out.lastError(), ENXIO);
+}
+
+// A named pipe without a writer, or a device, is a failed open at once, never a wait; an output
+// that is one is left as it is.
+TEST(FileStream, OnlyRegularFilesOpen) {
+    TempDir dir;
+    const std::string pipe = dir.file("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path : {pipe, std::string("/dev/null")}) {
+        InFileStream in;
+        EXPECT_FALSE(in.open(path.c_str(), FileMode::text)) << path;
+        EXPECT_TRUE(in.fail()) << path;
+        OutFileStream out;
+        EXPECT_FALSE(out.open(path.c_str(), FileMode::binary)) << path;
+        EXPECT_TRUE(out.fail()) << path;
+    }
+    struct stat status {};
+    EXPECT_TRUE(::stat(pipe.c_str(), &status) == 0 && S_ISFIFO(status.st_mode));
+    // A regular file is still replaced, or appended to.
+    WriteFile(dir.file("f"), "old contents");
+    OutFileStream out;
+    ASSERT_TRUE(out.open(dir.file("f").c_str(), FileMode::binary));
+    out.write("new", 3);
+    ASSERT_TRUE(out.close());
+    ASSERT_TRUE(out.open(dir.file("f").c_str(), FileMode::binary, OutFileStream::append));
+    out.write("er", 2);
+    ASSERT_TRUE(out.close());
+    EXPECT_EQ(ReadFile(dir.file("f")), "newer");
 }
 
 TEST(FileStream, BinaryRoundTripOfLargeData) {

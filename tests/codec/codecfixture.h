@@ -12,9 +12,19 @@
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
+
+// n bytes of a fixed random sequence.
+inline std::string RandomBytes(std::size_t n, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(n, '\0');
+    for (char& b : bytes)
+        b = static_cast<char>(random());
+    return bytes;
+}
 
 // Records what the file work shows: each call as one entry of a trace.
 class RecordingProgress : public JobProgress {

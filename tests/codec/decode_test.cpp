@@ -25,13 +25,6 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
-std::string RandomBytes(std::size_t n, unsigned seed) {
-    std::mt19937 random(seed);
-    std::string bytes(n, '\0');
-    for (char& b : bytes)
-        b = static_cast<char>(random());
-    return bytes;
-}
 int Shell(const std::string& command) {
     return std::system(command.c_str());
 }
@@ -241,7 +234,7 @@ TEST_F(DecodeTest, BadInput) {
     std::string ctrlZ = text;
     ctrlZ[ctrlZ.find("\nM") + 30] = '\x1a';
     std::string withNul = text;
-    withNul[withNul.find("\nM") + 10] = '\0';
+    withNul[withNul.find("\nM", withNul.find("\nM") + 1) + 10] = '\0'; // in the second full line
     std::string crOnly = text;
     for (char& c : crOnly)
         if (c == '\n')

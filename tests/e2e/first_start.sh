@@ -14,18 +14,7 @@ export PATH=/usr/bin:/bin OSTREL_INI=
 "$program" &
 pid=$!
 
-# Waits until xdotool finds the given number of visible program windows; prints the first.
-wait_windows() {
-    local want=$1 found=""
-    for _ in $(seq 1 100); do
-        found=$(xdotool search --onlyvisible --class ostrel 2>/dev/null || true)
-        [ "$(printf '%s\n' "$found" | grep -c .)" -ge "$want" ] && { printf '%s\n' "$found" | head -n 1; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-
-box=$(wait_windows 1) || { echo "no box appeared"; exit 1; }
+box=$(wait_window_count 1 | sed -n 1p) || { echo "no box appeared"; exit 1; }
 # A box without an owner has an empty title, not the program's name.
 title=$(xdotool getwindowname "$box")
 [ -z "$title" ] || { echo "the box without an owner is titled '$title'"; exit 1; }
@@ -40,7 +29,7 @@ kill -0 $pid || { echo "program ended early"; exit 1; }
 
 # F1 opens the help window beside the main window.
 xdotool windowfocus --sync "$main" key F1
-wait_windows 2 >/dev/null || { echo "F1 showed no help window"; exit 1; }
+wait_window_count 2 >/dev/null || { echo "F1 showed no help window"; exit 1; }
 
 xdotool windowfocus --sync "$main" key alt+f
 sleep 0.3

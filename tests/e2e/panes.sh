@@ -21,15 +21,9 @@ find_main() {
     main=$(wait_for_window --name '^Ostrel$') || { echo "no main window"; exit 1; }
 }
 
-# A first start creates the settings file (Enter answers its question); then the panes' first
-# directories, no exit question and single-part output are set in it.
-"$program" &
-pid=$!
-box=$(wait_for_window --class ostrel) || { echo "no box appeared"; exit 1; }
-xdotool windowfocus --sync "$box" key Return
-find_main
-kill $pid && wait $pid 2>/dev/null || true
-pid=""
+# A first start creates the settings file; then the panes' first directories, no exit question
+# and single-part output are set in it.
+create_settings "$program"
 sed -i -e "s|^default left dir=.*|default left dir=$work/in|" -e "s|^default right dir=.*|default right dir=$work/out|" \
     -e 's|^confirm Exit=.*|confirm Exit=2|' -e 's|^enable multi-part output=.*|enable multi-part output=0|' ostrel.ini
 

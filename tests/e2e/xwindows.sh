@@ -11,3 +11,27 @@ wait_for_window() {
     done
     return 1
 }
+
+# Prints the ids of the program's visible windows (one a line) once there are at least $1 of
+# them, waiting up to 15 seconds; returns 1 when they do not come.
+wait_window_count() {
+    local found
+    for _ in $(seq 1 150); do
+        found=$(xdotool search --onlyvisible --class ostrel 2>/dev/null || true)
+        [ "$(printf '%s\n' "$found" | grep -c .)" -ge "$1" ] && { printf '%s\n' "$found"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# A first start of program in the current directory: Enter answers its question, so that it
+# creates ostrel.ini with every default; the program is ended once its main window shows.
+create_settings() {
+    local pid box
+    "$1" &
+    pid=$!
+    box=$(wait_for_window --class ostrel) || { echo "no box appeared"; kill $pid; return 1; }
+    xdotool windowfocus --sync "$box" key Return
+    wait_for_window --name '^Ostrel$' >/dev/null || { echo "no main window"; kill $pid; return 1; }
+    kill $pid && wait $pid 2>/dev/null || true
+}

@@ -8,7 +8,9 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 
 namespace {
 const std::string fullLine = "M" + std::string(60, '!') + "\r\n";
@@ -190,3 +192,38 @@ TEST_F(JobFailureTest, PartsOfARefusedBeginPartJoinNoOtherOutput) {
     }
 }
 } // namespace
+
+// Named pipes, sockets and devices are never opened (a pipe without a writer would block the
+// window for good): they are left out, and one box names them all.
+TEST_F(JobFailureTest, SpecialFilesAreLeftOutAndNamedInOneBox) {
+    ASSERT_EQ(::mkfifo((in + "pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/null", (in + "device").c_str()), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = in + "sock";
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    socketPath.copy(address.sun_path, socketPath.size());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    WriteFile(in + "plain.txt", "plain");
+    Process({"device", "pipe", "plain.txt", "sock"});
+    ::close(sock);
+    ASSERT_EQ(answerer.Boxes().size(), 1u);
+    EXPECT_EQ(answerer.Boxes()[0].text, MessageText(5101, {"device\npipe\nsock"}));
+    EXPECT_EQ(answerer.Boxes()[0].owner, host.get());
+    EXPECT_EQ(answerer.Boxes()[0].style & IMessageBox::warningIcon, IMessageBox::warningIcon);
+    EXPECT_EQ(Listing(out), std::vector<std::string>{"plain.000"});
+}
+
+// An output path that is a named pipe is neither waited on nor replaced: the job reports it.
+TEST_F(JobFailureTest, NamedPipeAsOutputIsReportedNotOpened) {
+    theSettings->SetOverwriteDecodedFiles(1);
+    ASSERT_EQ(::mkfifo((out + "good.bin").c_str(), 0600), 0);
+    WriteFile(in + "good.uue", "begin 644 good.bin\r\n" + Lines(10) + "`\r\nend\r\n");
+    Process({"good.uue"});
+    ASSERT_EQ(answerer.BoxTexts().size(), 1u);
+    EXPECT_EQ(answerer.BoxTexts()[0], MessageText(5153, {"good.bin", MessageText(5102)}));
+    EXPECT_TRUE(FileExists(in + "good.uue"));
+    struct stat status {};
+    EXPECT_TRUE(::stat((out + "good.bin").c_str(), &status) == 0 && S_ISFIFO(status.st_mode));
+}
