@@ -136,9 +136,13 @@ void OurRoundTrip(const std::uint8_t* p, std::size_t size) {
     theSettings->SetMultiPartOutput(partSize < 5);
     theSettings->SetMaxPartSize(static_cast<unsigned>(partSize));
     Recorder progress;
-    UUEncode job(input.c_str(), PartDirectory().c_str(), &progress);
-    IString partName;
-    const bool encoded = job.OpenInput() && job.NextPartName(partName) == 0 && job.WriteParts(partName) == 0;
+    bool encoded = false;
+    {
+        // Ended before the decoding: a running job's files are not for other jobs to read.
+        UUEncode job(input.c_str(), PartDirectory().c_str(), &progress);
+        IString partName;
+        encoded = job.OpenInput() && job.NextPartName(partName) == 0 && job.WriteParts(partName) == 0;
+    }
     // A name longer than 251 bytes leaves no room for a part number in the part's name.
     if (!encoded && nameLength <= 251)
         __builtin_trap();
