@@ -118,11 +118,17 @@ public:
             int key = static_cast<QKeyEvent*>(event)->key();
             combo_->keyChoice = key == Qt::Key_Return || key == Qt::Key_Enter;
         }
-        // Clicks in the entry field edit the text; only the button and the list open or close
-        // the list, and only their clicks reach the handlers.
+        // Clicks in the entry field edit the text; only the clicks that open or close the list
+        // reach the handlers: those in the list, and those elsewhere on the combo box (its
+        // button) that found the list shown or closed and left it the other way.
         if (watched == combo_->lineEdit())
             return false;
+        if (event->type() == QEvent::MouseButtonPress)
+            listShownAtPress_ = combo_->listShown;
         if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick) {
+            bool inList = watched != combo_;
+            if (!inList && combo_->listShown == listShownAtPress_)
+                return false;
             if (combo_->listShown)
                 combo_->mouseChoice = true;
             combo_->ForwardLater(static_cast<QMouseEvent*>(event));
@@ -132,6 +138,7 @@ public:
 
 private:
     ComboWidget* combo_;
+    bool listShownAtPress_ = false;
 };
 
 ComboWidget* ComboOf(const IWindow* window) {

@@ -158,11 +158,17 @@ TEST_F(ComboBoxUse, ClicksInTheEntryFieldOnlyEditIt) {
     QTest::keyClicks(QtCombo()->lineEdit(), QString::fromStdString(dir.file("typed")));
     Key(Qt::Key_Return);
     ASSERT_EQ(Shown(), IString(dir.file("typed/")));
-    // Clicked again to edit the text: neither the pane nor the text jumps back to a list entry.
-    for (int i = 0; i < 2; ++i) {
-        ClickField();
-        EXPECT_EQ(Shown(), IString(dir.file("typed/")));
-        EXPECT_EQ(window->leftCombo.text(), IString(dir.file("typed")));
+    // Clicked again to edit the text, in the field or on its frame: neither the pane nor the
+    // text jumps back to a list entry.
+    QRect field = QtCombo()->lineEdit()->geometry();
+    ASSERT_GT(field.left(), 0);
+    for (int i = 0; i < 3; ++i) {
+        if (i < 2)
+            ClickField();
+        else
+            ClickAt(QtCombo(), QPoint(field.left() - 1, field.center().y()));
+        EXPECT_EQ(Shown(), IString(dir.file("typed/"))) << i;
+        EXPECT_EQ(window->leftCombo.text(), IString(dir.file("typed"))) << i;
     }
     // One click on the button shows the list.
     ClickButton();
