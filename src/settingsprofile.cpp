@@ -31,7 +31,9 @@ SettingsProfile::~SettingsProfile() {
     try {
         Save();
     } catch (const IException& failure) {
-        if (saveFailureReporter)
+        // A file the user made read-only on purpose, in a run that changed nothing, loses
+        // nothing: no word then.
+        if (saveFailureReporter && changedSinceRead)
             saveFailureReporter(name(), failure);
     } catch (...) {
     }
@@ -68,21 +70,34 @@ void SettingsProfile::WriteDefaults() {
     Save();
 }
 
+std::vector<std::pair<const char*, IString>> SettingsProfile::Entries() const {
+    return {
+        {keyDefaultLeftDir, defaultLeftDir},
+        {keyDefaultRightDir, defaultRightDir},
+        {keyConfirmExit, IString(static_cast<int>(confirmExit))},
+        {keyConfirmFileDelete, IString(confirmFileDelete)},
+        {keyConfirmFileOrder, IString(confirmFileOrder)},
+        {keyOverwriteDecodedFiles, IString(overwriteDecodedFiles)},
+        {keyDeleteDecodeSource, IString(deleteDecodeSource.load())},
+        {keyOutputFileName, IString(static_cast<int>(autoOutputFileName.load()))},
+        {keyOverwriteEncodedFiles, IString(overwriteEncodedFiles.load())},
+        {keyMultiPartOutput, IString(multiPartOutput.load())},
+        {keyMaxPartSize, IString(maxPartSize.load())},
+        {keyLanguage, languageName},
+    };
+}
+
 void SettingsProfile::Save() {
+    const auto entries = Entries();
+    // Compared with the profile as last read or written, before the save changes it.
+    changedSinceRead = false;
+    for (const auto& [key, value] : entries)
+        if (!containsKeyName(key) || elementWithKey(key) != value)
+            changedSinceRead = true;
     // One write of the file for all twelve keys.
     beginBatch();
-    addOrReplaceElementWithKey(keyDefaultLeftDir, defaultLeftDir);
-    addOrReplaceElementWithKey(keyDefaultRightDir, defaultRightDir);
-    addOrReplaceElementWithKey(keyConfirmExit, IString(static_cast<int>(confirmExit)));
-    addOrReplaceElementWithKey(keyConfirmFileDelete, IString(confirmFileDelete));
-    addOrReplaceElementWithKey(keyConfirmFileOrder, IString(confirmFileOrder));
-    addOrReplaceElementWithKey(keyOverwriteDecodedFiles, IString(overwriteDecodedFiles));
-    addOrReplaceElementWithKey(keyDeleteDecodeSource, IString(deleteDecodeSource.load()));
-    addOrReplaceElementWithKey(keyOutputFileName, IString(static_cast<int>(autoOutputFileName.load())));
-    addOrReplaceElementWithKey(keyOverwriteEncodedFiles, IString(overwriteEncodedFiles.load()));
-    addOrReplaceElementWithKey(keyMultiPartOutput, IString(multiPartOutput.load()));
-    addOrReplaceElementWithKey(keyMaxPartSize, IString(maxPartSize.load()));
-    addOrReplaceElementWithKey(keyLanguage, languageName);
+    for (const auto& [key, value] : entries)
+        addOrReplaceElementWithKey(key, value);
     endBatch();
 }
 

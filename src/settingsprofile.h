@@ -13,6 +13,8 @@
 #include <atomic>
 #include <functional>
 #include <set>
+#include <utility>
+#include <vector>
 
 class IException;
 
@@ -78,6 +80,8 @@ public:
 
 private:
     void Load();
+    // Every key with the value in memory, in the order the file keeps them.
+    std::vector<std::pair<const char*, IString>> Entries() const;
 
     IString defaultLeftDir;
     IString defaultRightDir;
@@ -86,6 +90,8 @@ private:
     std::atomic<unsigned char> autoOutputFileName{1};
     std::set<IString> languageSet;
     SaveFailureReporter saveFailureReporter;
+    // Whether the last save had a value to store that the file did not hold.
+    bool changedSinceRead = true;
     int confirmFileDelete = 1;
     int confirmFileOrder = 1;
     int overwriteDecodedFiles = 0;

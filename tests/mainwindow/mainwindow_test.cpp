@@ -175,6 +175,20 @@ TEST_F(MainWindowTest, ASaveThatFailsAtTheEndIsToldInTheUsersLanguage) {
     }
 }
 
+// A settings file the user made read-only on purpose, in a run that changed no setting: nothing
+// is lost, so nothing is said, and the file stays as it was.
+TEST_F(MainWindowTest, AReadOnlySettingsFileWithNothingChangedGivesNoBox) {
+    Prepare();
+    auto* window = new MainWindow;
+    const std::string before = ReadFile(SettingsFile());
+    ::chmod(SettingsFile().c_str(), 0444);
+    boxes.clear();
+    delete window;
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(ReadFile(SettingsFile()), before);
+    ::chmod(SettingsFile().c_str(), 0644);
+}
+
 TEST_F(MainWindowTest, ClosingEndsTheLoopAndSavesTheSettings) {
     Prepare();
     ino_t before = Inode(SettingsFile());
