@@ -69,7 +69,6 @@ focus_pane
 select_row 1
 xdotool key Return
 sleep 0.5
-shot 1-in-sub
 process 1
 wait_encoded top/sub inner || fail "1: inner.txt was not processed in top/sub"
 xdotool key Home Return
