@@ -4,10 +4,14 @@
 #include "uithread.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <cassert>
 
 namespace {
 IApplication* theApplication = nullptr;
+constexpr unsigned long languageCodeText = 5272;
 int fakeArgc = 1;
 char programName[] = "ostrel";
 char* fakeArgv[] = {programName, nullptr};
@@ -42,6 +46,21 @@ bool IApplication::exists() {
 
 IApplication& IApplication::setUserResourceLibrary(const IString& baseName) {
     userLibrary_ = std::make_unique<IDynamicLinkLibrary>(baseName);
+    if (toolkitTexts_) {
+        QCoreApplication::removeTranslator(toolkitTexts_.get());
+        toolkitTexts_.reset();
+    }
+    const char* code = userLibrary_->findString(languageCodeText);
+    if (!code)
+        return *this;
+    QLocale locale(QString::fromUtf8(code));
+    QLocale::setDefault(locale);
+    auto translator = std::make_unique<QTranslator>();
+    if (translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator.get());
+        toolkitTexts_ = std::move(translator);
+    }
     return *this;
 }
 

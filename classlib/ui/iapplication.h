@@ -10,6 +10,7 @@
 
 class IDynamicLinkLibrary;
 class QApplication;
+class QTranslator;
 
 class IApplication {
 public:
@@ -22,7 +23,11 @@ public:
     static bool exists();
 
     // Loads the library by base name and makes it the user resource library, releasing the
-    // previous one. Throws IAccessError when it cannot be loaded.
+    // previous one. Throws IAccessError when it cannot be loaded. The library's language code
+    // (string 5272, such as "de") becomes the default locale, and the toolkit's own texts (the
+    // standard file dialogs, the context menus of text fields) follow it where the toolkit's
+    // translations are installed; a library without a code leaves the toolkit's texts English and
+    // the locale as it is.
     IApplication& setUserResourceLibrary(const IString& baseName);
     // Null until one is set.
     IDynamicLinkLibrary* userResourceLibrary() const { return userLibrary_.get(); }
@@ -42,4 +47,5 @@ private:
     std::unique_ptr<QApplication> app_;
     std::unique_ptr<IDynamicLinkLibrary> userLibrary_;
     std::unique_ptr<IDynamicLinkLibrary> layerLibrary_;
+    std::unique_ptr<QTranslator> toolkitTexts_;
 };
