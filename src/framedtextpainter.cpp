@@ -1,11 +1,24 @@
 #include "framedtextpainter.h"
 
+#include "ifont.h"
 #include "igraphiccontext.h"
 #include "igrectangle.h"
 #include "igstring.h"
 #include "iwindow.h"
 
+namespace {
+const char* const textFace = "Helv";
+constexpr unsigned long textPoints = 10;
+constexpr long textLeft = 3, textBaseline = 5;
+} // namespace
+
 FramedTextPainter::FramedTextPainter(IWindow* window) : textWindow(window) {}
+
+long FramedTextPainter::TextHeight() {
+    // The baseline lies textBaseline pels above the bottom edge's pel; the text above it stays
+    // below the frame's top pel.
+    return 1 + textBaseline + static_cast<long>(IFont(textFace, textPoints).maxAscender()) + 1;
+}
 
 FramedTextPainter::~FramedTextPainter() = default;
 
@@ -20,8 +33,8 @@ bool FramedTextPainter::paintWindow(IPaintEvent& event) {
     if (textWindow) {
         // The whole area: corners (0, 0) and (width - 1, height - 1) inclusive.
         IGRectangle(textWindow->rect().movedTo(IPoint(0, 0))).drawOn(context);
-        IGString(textWindow->text(), IPoint(3, 5))
-            .setFont("Helv", 10)
+        IGString(textWindow->text(), IPoint(textLeft, textBaseline))
+            .setFont(textFace, textPoints)
             .setGraphicBundle(bundle)
             .drawOn(context);
     }

@@ -8,6 +8,9 @@ public:
     explicit FramedTextPainter(IWindow* window);
     ~FramedTextPainter() override;
 
+    // The height a window needs for its text to fit whole, accented capitals included.
+    static long TextHeight();
+
 protected:
     bool paintWindow(IPaintEvent& event) override;
 

@@ -10,6 +10,7 @@
 #include "settingsnotebook.h"
 #include "settingsprofile.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -62,7 +63,9 @@ void MainWindow::ArrangeWindows() {
     const IColor paleGray(IColor::paleGray);
     progressViewPort.setBackgroundColor(paleGray);
     ProgressSetCanvas.setBackgroundColor(paleGray);
-    setExtensionSize(&infoArea, static_cast<long>(IFont(&infoArea).maxCharHeight()) + 2);
+    // Tall enough for the painted text too: accented capitals would lose their accents.
+    setExtensionSize(&infoArea, std::max(static_cast<long>(IFont(&infoArea).maxCharHeight()) + 2,
+                                         FramedTextPainter::TextHeight()));
     infoArea.setInactiveText(3000UL);
 }
 

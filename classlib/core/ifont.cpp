@@ -1,7 +1,10 @@
 #include "ifont.h"
 
+#include <algorithm>
+
 IFont::IFont(const WidthTable& widths, unsigned long maxCharHeight, unsigned long maxDescender)
-    : widths_(widths), maxCharHeight_(maxCharHeight), maxDescender_(maxDescender) {
+    : widths_(widths), maxCharHeight_(maxCharHeight), maxDescender_(maxDescender),
+      maxAscender_(maxCharHeight - std::min(maxDescender, maxCharHeight)) {
     unsigned long sum = 0;
     for (unsigned char c = 'a'; c <= 'z'; ++c)
         sum += widths_[c];

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QWidget>
+#include <algorithm>
 
 // Fonts are measured on the user-interface thread: Qt's font caches belong to the thread that
 // uses them, and a job thread that measured would leave its own cache to be torn down at its end.
@@ -24,6 +25,18 @@ IFont::IFont(const IWindow* window) {
     });
 }
 
+IFont::IFont(const IString& faceName, unsigned long pointSize) {
+    UiThread::run([&] {
+        // As IGraphicContext::drawString chooses it.
+        QFont font = QApplication::font();
+        if (!faceName.isEmpty())
+            font.setFamily(QString::fromUtf8(faceName.c_str()));
+        if (pointSize)
+            font.setPointSize(static_cast<int>(pointSize));
+        takeMetricsOf(&font);
+    });
+}
+
 void IFont::takeMetricsOf(const void* qfont) {
     QFontMetrics metrics(*static_cast<const QFont*>(qfont));
     for (int c = 0; c < 256; ++c) {
@@ -34,5 +47,9 @@ void IFont::takeMetricsOf(const void* qfont) {
     }
     maxCharHeight_ = static_cast<unsigned long>(metrics.height());
     maxDescender_ = static_cast<unsigned long>(metrics.descent());
+    // Accents on capitals may reach above the font's own ascent.
+    const int accented =
+        -metrics.tightBoundingRect(QStringLiteral("\u00C0\u00C2\u00C4\u00C5\u00C9\u00D6\u00DC")).top();
+    maxAscender_ = static_cast<unsigned long>(std::max(metrics.ascent(), accented));
     avgCharWidth_ = static_cast<unsigned long>(metrics.averageCharWidth());
 }

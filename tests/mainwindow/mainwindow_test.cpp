@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QThread>
 #include <QWidget>
 #include <atomic>
@@ -60,6 +61,19 @@ TEST_F(MainWindowTest, StartsWithTheProgressAreaClosed) {
     for (const Id& id : ids)
         EXPECT_EQ(window.windowWithId(id.id), id.window) << id.id;
     EXPECT_TRUE(boxes.empty());
+}
+
+// The info area paints its text with the baseline 5 pels above its bottom edge in "Helv" 10 and
+// a frame around it: the area is tall enough for accented capitals below its top frame line.
+TEST_F(MainWindowTest, InfoAreaFitsAccentedCapitals) {
+    Prepare();
+    MainWindow window;
+    QFont font = window.infoArea.qtWidget()->font();
+    font.setFamily(QStringLiteral("Helv"));
+    font.setPointSize(10);
+    const int above = -QFontMetrics(font).tightBoundingRect(QStringLiteral("ÄÖÜÉÂÅ")).top();
+    const int height = window.infoArea.qtWidget()->minimumHeight();
+    EXPECT_GE(height - 1 - 5 - 1, above) << "height " << height;
 }
 
 TEST_F(MainWindowTest, TargetDirectoryIsStoredUnchanged) {
