@@ -47,6 +47,8 @@ public:
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(tabs, 1);
         layout->addWidget(status);
+        // The notebook's focus is on its tabs, where it shows.
+        setFocusProxy(tabs);
         QObject::connect(tabs, &QTabWidget::currentChanged, this, [this](int index) { ShowStatus(index); });
     }
 

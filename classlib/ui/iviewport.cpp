@@ -21,6 +21,8 @@ IViewPort::IViewPort(unsigned long id, IWindow* parent, IWindow* owner, const IR
         area->setWidgetResizable(true);
         area->setFrameShape(QFrame::NoFrame);
         area->setMinimumSize(0, 0);
+        // No focus of its own, which it could not show: the keys go to the controls in it.
+        area->setFocusPolicy(Qt::NoFocus);
         initialize(area, id, parent, owner);
         if (rect.width() > 0 || rect.height() > 0)
             moveSizeTo(rect);

@@ -98,7 +98,8 @@ void SettingsNotebook::LayoutCanvas() {
 }
 
 unsigned long SettingsNotebook::showModally() {
-    setFocus();
+    // On the tabs, where the focus shows, rather than on the dialog as a whole.
+    notebook.setFocus();
     notebook.turnToPage(&directoriesPage);
     directoriesPage.Load();
     confirmationsPage.Load();

@@ -436,4 +436,31 @@ TEST_F(SettingsNotebookTest, LanguageIsChosenFromTheListNeverTyped) {
         EXPECT_EQ(theSettings->Language(), IString(c.stored)) << c.typed;
     }
 }
+
+// Through the window system: the notebook opens with the focus where it shows, and every Tab stop
+// of the Directories page is a control that shows its focus.
+TEST_F(SettingsNotebookTest, EveryTabStopShowsItsFocus) {
+    IFrameWindow::setTestAnswerer({});
+    SettingsNotebook notebook(nullptr);
+    QStringList stops;
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == notebook.qtWidget(); }));
+        QWidget* first = QApplication::focusWidget();
+        QWidget* focus = first;
+        for (int i = 0; i < 12 && focus; ++i) {
+            stops << QString::fromLatin1(focus->metaObject()->className());
+            QTest::keyClick(focus, Qt::Key_Tab);
+            focus = QApplication::focusWidget();
+            if (focus == first)
+                break;
+        }
+        notebook.dismiss(2);
+    });
+    notebook.showModally();
+    ASSERT_FALSE(stops.isEmpty());
+    EXPECT_EQ(stops.first(), QStringLiteral("QTabBar")) << "opens with the focus on the tabs";
+    const QStringList showFocus = {"QTabBar", "QLineEdit", "QPushButton"};
+    for (const QString& stop : stops)
+        EXPECT_TRUE(showFocus.contains(stop)) << stop.toStdString() << " takes the focus without showing it";
+}
 } // namespace
