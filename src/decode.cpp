@@ -55,6 +55,10 @@ bool UUDecode::ReadLine(DecodeLine& line) {
 }
 
 int UUDecode::EndAhead(std::size_t lines) {
+    return LineAhead(lines, &UUDecode::IsEndLine);
+}
+
+int UUDecode::LineAhead(std::size_t lines, bool (UUDecode::*test)(const DecodeLine&) const) {
     if (!inputFile.good())
         return 0; // nothing more can be read
     const std::int64_t position = inputFile.tell();
@@ -64,7 +68,7 @@ int UUDecode::EndAhead(std::size_t lines) {
     for (std::size_t i = 0; i < lines && !found; ++i) {
         if (!ReadLine(line))
             break;
-        found = KindOf(line.chars) == endLine;
+        found = (this->*test)(line);
         if (!inputFile.good())
             break;
     }

@@ -83,6 +83,8 @@ public:
     // 1 when one of the next lines (four, or as many as asked) is an end line; the stream is left
     // as it was.
     int EndAhead(std::size_t lines = 4);
+    // 1 when one of the next lines passes test; the stream is left as it was.
+    int LineAhead(std::size_t lines, bool (UUDecode::*test)(const DecodeLine&) const);
     int DecodeGroup(const char characters[4], unsigned char bytes[3]) const {
         const unsigned p = decodeTable[static_cast<unsigned char>(characters[0])];
         const unsigned q = decodeTable[static_cast<unsigned char>(characters[1])];
@@ -140,6 +142,8 @@ private:
     // more allowed; fewer where trailing blanks were cut).
     bool IsBodyLine(const DecodeLine& line) const;
     bool IsFullBodyLine(const DecodeLine& line) const;
+    bool IsEndLine(const DecodeLine& line) const;
+    bool IsBodyOrEndLine(const DecodeLine& line) const;
     // A body line, or a line of a body line's shape whose length character alone is wrong.
     bool LooksLikeData(const DecodeLine& line) const;
     void ReportDamage();

@@ -48,6 +48,14 @@ bool UUDecode::IsFullBodyLine(const DecodeLine& line) const {
            CodeCharacters(line, 1);
 }
 
+bool UUDecode::IsEndLine(const DecodeLine& line) const {
+    return KindOf(line.chars) == endLine;
+}
+
+bool UUDecode::IsBodyOrEndLine(const DecodeLine& line) const {
+    return IsBodyLine(line) || IsEndLine(line);
+}
+
 bool UUDecode::LooksLikeData(const DecodeLine& line) const {
     // A body line, or one whose length character alone was damaged.
     return line.length > 0 && CodeCharacters(line, 1) &&
@@ -132,8 +140,10 @@ bool UUDecode::SeekBodyLine() {
             continue;
         }
         // Where a window will take the line: a full line, or a body line that an end line
-        // follows within the window's other three places.
-        if (IsFullBodyLine(line) || (IsBodyLine(line) && EndAhead(3))) {
+        // follows within the window's other three places. A full line whose trailing blanks
+        // were cut (a mailer or an editor did it) is shorter; a body line after it tells.
+        if (IsFullBodyLine(line) ||
+            (IsBodyLine(line) && (EndAhead(3) || (line.chars[0] == 'M' && LineAhead(1, &UUDecode::IsBodyOrEndLine))))) {
             if (strayLines)
                 ReportDamage();
             strayLines = false;

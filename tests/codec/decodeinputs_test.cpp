@@ -5,6 +5,7 @@
 #include "codecfixture.h"
 #include "messagetext.h"
 
+#include <cstdio>
 #include <optional>
 
 namespace {
@@ -45,7 +46,9 @@ protected:
     void Check(const Case& c) {
         std::vector<std::string> paths;
         for (std::size_t i = 0; i < c.parts.size(); ++i) {
-            paths.push_back(dir.file("in.00" + std::to_string(i)));
+            char name[32];
+            std::snprintf(name, sizeof name, "in.%04zu", i);
+            paths.push_back(dir.file(name));
             WriteFile(paths.back(), c.parts[i]);
         }
         progress.errors.clear();
@@ -195,4 +198,62 @@ TEST_F(DecodeInputsTest, ASetWithItsMiddlePartMissingIsReportedBySize) {
     }
     EXPECT_EQ(Decode(paths, dir.file("out")), 0);
     EXPECT_LT(ReadFile(dir.file("out")).size(), data.size());
+}
+
+// Every size across two windows' worth of lines, in the layouts other encoders write; and text
+// whose trailing blanks were cut by a mailer or an editor (Python's blank for zero).
+TEST_F(DecodeInputsTest, OrdinaryTextOfEverySizeDecodes) {
+    ClassicStyle python;
+    python.zero = ' ';
+    ClassicStyle crlf;
+    crlf.lineEnd = "\r\n";
+    const ClassicStyle note = With(&ClassicStyle::afterBegin, {"", "a note"});
+    auto cutTrailingBlanks = [](const std::string& text) {
+        std::string cut;
+        for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
+            end = text.find('\n', start);
+            std::string line = text.substr(start, end - start);
+            line.erase(line.find_last_not_of(' ') + 1);
+            cut += line + "\n";
+        }
+        return cut;
+    };
+    for (std::size_t size = 0; size <= 45 * 9 + 1; ++size) {
+        std::string data = RandomBytes(size, static_cast<unsigned>(size));
+        for (const ClassicStyle& style : {ClassicStyle{}, python, crlf, note}) {
+            const std::string text = ClassicParts(data, style)[0];
+            Check({"size " + std::to_string(size), {text}, data});
+            Check({"no line end after end, size " + std::to_string(size),
+                   {text.substr(0, text.size() - style.lineEnd.size())}, data});
+        }
+        // Every line's last group holds zero bytes: its four blanks are cut.
+        for (std::size_t at = 42; at + 3 <= size; at += 45)
+            data.replace(at, 3, 3, '\0');
+        Check({"trailing blanks cut, size " + std::to_string(size), {cutTrailingBlanks(ClassicParts(data, python)[0])},
+               data});
+    }
+}
+
+TEST_F(DecodeInputsTest, OurOwnPartsAtEveryPartSizeDecode) {
+    for (std::size_t size : {0u, 1u, 45u, 90u, 45u * 16u, 45u * 17u, 1023u, 1024u, 45u * 23u, 45u * 33u, 45u * 34u,
+                             2047u, 2048u, 2049u, 45u * 100u, 45u * 101u - 1u, 45u * 400u, 20000u}) {
+        const std::string data = RandomBytes(size, static_cast<unsigned>(size) + 9);
+        for (int kb : {-1, 0, 1, 2, 3, 4, 5, 7, 16, 32}) {
+            std::vector<std::string> parts = EncodeBytes(data, kb);
+            std::vector<std::string> texts, crlfTexts;
+            for (const std::string& part : parts) {
+                texts.push_back(ReadFile(part));
+                std::string c;
+                for (char ch : texts.back()) {
+                    if (ch == '\n')
+                        c += '\r';
+                    c += ch;
+                }
+                crlfTexts.push_back(c);
+                ::unlink(part.c_str());
+            }
+            Check({"own size " + std::to_string(size) + " kb " + std::to_string(kb), texts, data});
+            Check({"own CR LF size " + std::to_string(size) + " kb " + std::to_string(kb), crlfTexts, data});
+        }
+    }
 }
