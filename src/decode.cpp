@@ -345,6 +345,11 @@ int UUDecode::DecodeAllParts() {
                 ReportDamage();
             }
         }
+        if (inputFile.bad()) {
+            // A read error cut the part short: the output misses what came after it.
+            failure = 1;
+            Report(messageNotReadable, part);
+        }
         inputFile.close();
         if (stopped || outputFile.fail())
             break;

@@ -257,3 +257,14 @@ TEST_F(DecodeInputsTest, OurOwnPartsAtEveryPartSizeDecode) {
         }
     }
 }
+
+// A part whose reading fails (this process's memory at address 0 gives EIO) leaves the output
+// short: the job says so, although the other part holds a whole text.
+TEST_F(DecodeInputsTest, APartThatCannotBeReadIsReported) {
+    const std::string data = RandomBytes(1000, 6);
+    ASSERT_EQ(::symlink("/proc/self/mem", dir.file("in.0000").c_str()), 0);
+    WriteFile(dir.file("in.0001"), ClassicParts(data, {})[0]);
+    EXPECT_EQ(Decode({dir.file("in.0000"), dir.file("in.0001")}, dir.file("out")), 1);
+    ASSERT_EQ(progress.errors.size(), 1u);
+    EXPECT_EQ(progress.errors[0].text(), MessageText(32933, {"in.0000"}));
+}
