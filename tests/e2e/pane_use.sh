@@ -6,9 +6,9 @@
 #  2. Pop-up Delete (Menu key) over an unselected file while two others are selected: the
 #     question is answered OK; only the file under the menu is gone.
 #  3. A file made outside shows after F5.
-#  4. A path typed into the combo box and Enter, then a click into the field again: the pane
+#  4. A list entry chosen with the keyboard (Alt+Down, Home, Enter) changes the pane.
+#  5. A path typed into the combo box and Enter, then clicks into the field again: the pane
 #     stays where the typed path took it.
-#  5. A list entry chosen with the keyboard (Alt+Down, Home, Enter) changes the pane.
 # Usage: pane_use.sh PROGRAM [SCREENSHOT_DIR]
 set -euo pipefail
 program=$(realpath "$1")
@@ -103,7 +103,21 @@ sleep 0.5
 process 4
 wait_encoded top outside || fail "3: outside.txt was not listed after F5"
 
-# 4. A path typed into the combo box, Enter; a click into the field again keeps the pane there.
+# 4. The first list entry (the drive holding the current directory, whose entry is the
+#    directory the program started in) chosen with the keyboard.
+xdotool mousemove --sync $paneX $comboY click 1
+sleep 0.2
+xdotool key alt+Down
+sleep 0.5
+shot 4-list
+xdotool key Home Return
+sleep 0.5
+focus_pane
+process 4
+wait_encoded "$work" start || fail "4: the list entry chosen with the keyboard did not change the pane"
+
+# 5. With a list entry in the field, a click into it, a path typed over it and Enter, then
+#    clicks into the field again: the pane stays where the typed path took it.
 xdotool mousemove --sync $paneX $comboY click 1
 sleep 0.2
 xdotool key ctrl+a
@@ -114,23 +128,10 @@ xdotool mousemove --sync $paneX $comboY click 1
 sleep 0.5
 xdotool mousemove --sync $((paneX + 20)) $comboY click 1
 sleep 0.5
-shot 4-field
+shot 5-field
 focus_pane
 process 1
-wait_encoded typed typed || fail "4: after clicks in the field the pane left typed/"
-
-# 5. The first list entry (the drive holding the current directory, whose entry is the
-#    directory the program started in) chosen with the keyboard.
-xdotool mousemove --sync $paneX $comboY click 1
-sleep 0.2
-xdotool key alt+Down
-sleep 0.5
-shot 5-list
-xdotool key Home Return
-sleep 0.5
-focus_pane
-process 4
-wait_encoded "$work" start || fail "5: the list entry chosen with the keyboard did not change the pane"
+wait_encoded typed typed || fail "5: after clicks in the field the pane left typed/"
 
 kill -0 $pid || fail "program ended early"
-echo "into sub and back, pop-up delete of the record under the menu, refresh, typed path kept, list entry by keyboard: all as expected"
+echo "into sub and back, pop-up delete of the record under the menu, refresh, list entry by keyboard, typed path kept: all as expected"
