@@ -15,11 +15,8 @@ set -euo pipefail
 program=$(realpath "$1")
 source "$(dirname "$(realpath "$0")")/xwindows.sh"
 shots=${2:+$(realpath -m "$2")}
-work=$(mktemp -d)
-pid=""
-trap '[ -n "$pid" ] && kill $pid 2>/dev/null; rm -rf "$work"' EXIT
-cd "$work"
-export PATH=/usr/bin:/bin OSTREL_INI= QT_QPA_PLATFORM=xcb LC_ALL=C
+enter_scratch_directory
+export LC_ALL=C
 mkdir in
 
 fail() {

@@ -35,3 +35,14 @@ create_settings() {
     wait_for_window --name '^Ostrel$' >/dev/null || { echo "no main window"; kill $pid; return 1; }
     kill $pid && wait $pid 2>/dev/null || true
 }
+
+# Starts a script's run in a scratch directory of its own: sets work (the directory, removed at
+# the end) and pid (the program's process, empty until started; ended at the end), and the
+# environment the program runs in under the virtual display.
+enter_scratch_directory() {
+    work=$(mktemp -d)
+    pid=""
+    trap '[ -n "$pid" ] && kill $pid 2>/dev/null; rm -rf "$work"' EXIT
+    cd "$work"
+    export PATH=/usr/bin:/bin OSTREL_INI= QT_QPA_PLATFORM=xcb
+}
