@@ -14,11 +14,7 @@ set -euo pipefail
 program=$(realpath "$1")
 shots=${2:+$(realpath -m "$2")}
 source "$(dirname "$(realpath "$0")")/xwindows.sh"
-work=$(mktemp -d)
-pid=""
-trap '[ -n "$pid" ] && kill $pid 2>/dev/null; rm -rf "$work"' EXIT
-cd "$work"
-export PATH=/usr/bin:/bin OSTREL_INI= QT_QPA_PLATFORM=xcb
+enter_scratch_directory
 mkdir -p top/sub typed
 for f in a.txt b.txt c.txt top.txt; do echo "$f" >"top/$f"; done
 echo inner >top/sub/inner.txt

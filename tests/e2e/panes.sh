@@ -8,11 +8,7 @@ set -euo pipefail
 program=$(realpath "$1")
 source "$(dirname "$(realpath "$0")")/xwindows.sh"
 shot=${2:+$(realpath -m "$2")}
-work=$(mktemp -d)
-pid=""
-trap '[ -n "$pid" ] && kill $pid 2>/dev/null; rm -rf "$work"' EXIT
-cd "$work"
-export PATH=/usr/bin:/bin OSTREL_INI= QT_QPA_PLATFORM=xcb
+enter_scratch_directory
 mkdir in out
 # A whole number of 45-byte lines: sharutils wants the zero-length line that only such text has.
 head -c $((45 * 66667)) /dev/urandom >in/data.bin

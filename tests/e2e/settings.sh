@@ -7,11 +7,7 @@
 set -euo pipefail
 program=$(realpath "$1")
 source "$(dirname "$(realpath "$0")")/xwindows.sh"
-work=$(mktemp -d)
-pid=""
-trap '[ -n "$pid" ] && kill $pid 2>/dev/null; rm -rf "$work"' EXIT
-cd "$work"
-export PATH=/usr/bin:/bin OSTREL_INI= QT_QPA_PLATFORM=xcb
+enter_scratch_directory
 mkdir left
 
 create_settings "$program"
