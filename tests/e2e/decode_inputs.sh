@@ -29,12 +29,7 @@ create_settings "$program"
 sed -i -e "s|^default left dir=.*|default left dir=$work/in|" -e "s|^default right dir=.*|default right dir=$work/out|" \
     -e 's|^confirm Exit=.*|confirm Exit=2|' -e 's|^uudecode delete source=.*|uudecode delete source=1|' ostrel.ini
 
-"$program" &
-pid=$!
-main=$(wait_for_window --name '^Ostrel$') || { echo "no main window"; exit 1; }
-xdotool windowmove --sync "$main" 0 0 windowsize --sync "$main" 800 500
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$main")"
+start_main_window "$program" 800 500 || { echo "no main window"; exit 1; }
 xdotool mousemove --sync $((X + WIDTH / 4)) $((Y + 300)) click 1
 xdotool key ctrl+a ctrl+p
 

@@ -24,9 +24,6 @@ fail() {
     ls -l in >&2
     exit 1
 }
-find_main() {
-    main=$(wait_for_window --name '^Ostrel$') || fail "no main window"
-}
 # Prints the id of a visible window of the program other than the main window (a box or a
 # dialog), waiting for it up to 15 seconds.
 wait_for_other() {
@@ -81,13 +78,8 @@ decodes_to() { # original, parts... : the parts, in the order given, decode to o
     cat "$@" | tr -d '\r' | (cd check && uudecode -o out.bin) || return 1
     cmp -s check/out.bin "$original"
 }
-start() { # settings as sed expressions
-    "$program" &
-    pid=$!
-    find_main
-    xdotool windowmove --sync "$main" 0 0 windowsize --sync "$main" 900 560
-    sleep 0.5
-    eval "$(xdotool getwindowgeometry --shell "$main")"
+start() {
+    start_main_window "$program" 900 560 || fail "no main window"
     leftX=$((X + WIDTH / 4))
     empty=$((Y + 330))
 }
@@ -108,12 +100,7 @@ process() { # "first" clicks the first file (the row under ".."); "all" selects 
 }
 
 # A first start creates the settings file; then the left pane's directory and the settings.
-"$program" &
-pid=$!
-box=$(wait_for_window --class ostrel) || fail "no box appeared"
-xdotool windowfocus --sync "$box" key Return
-find_main
-stop
+create_settings "$program" || fail "the first start made no settings"
 sed -i -e "s|^default left dir=.*|default left dir=$work/in|" -e "s|^default right dir=.*|default right dir=$work|" \
     -e 's|^confirm Exit=.*|confirm Exit=2|' -e 's|^output file-name=.*|output file-name=1|' \
     -e 's|^uuencode overwrite files=.*|uuencode overwrite files=1|' \

@@ -23,7 +23,6 @@ echo start >start.txt
 
 fail() { echo "$1"; [ -n "$shots" ] && import -window root "$shots/failed.png"; exit 1; }
 shot() { [ -n "$shots" ] && { mkdir -p "$shots"; import -window root "$shots/$1.png"; } || true; }
-find_main() { main=$(wait_for_window --name '^Ostrel$') || fail "no main window"; }
 # Waits for an encoded file of NAME (any part name that starts with its stem) in DIR.
 wait_encoded() { # dir, stem
     for _ in $(seq 1 100); do
@@ -39,23 +38,12 @@ select_row() { xdotool key Home; for _ in $(seq 1 "$1"); do xdotool key Down; do
 process() { select_row "$1"; xdotool key ctrl+p; }
 focus_pane() { xdotool mousemove --sync $paneX $empty click 1; sleep 0.2; }
 
-"$program" &
-pid=$!
-box=$(wait_for_window --class ostrel) || fail "no box appeared"
-xdotool windowfocus --sync "$box" key Return
-find_main
-kill $pid && wait $pid 2>/dev/null || true
-pid=""
+create_settings "$program" || fail "the first start made no settings"
 sed -i -e "s|^default left dir=.*|default left dir=$work/top|" -e "s|^default right dir=.*|default right dir=$work|" \
     -e 's|^confirm Exit=.*|confirm Exit=2|' -e 's|^confirm file delete=.*|confirm file delete=1|' \
     -e 's|^enable multi-part output=.*|enable multi-part output=0|' ostrel.ini
 
-"$program" &
-pid=$!
-find_main
-xdotool windowmove --sync "$main" 0 0 windowsize --sync "$main" 800 500
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$main")"
+start_main_window "$program" 800 500 || fail "no main window"
 paneX=$((X + WIDTH / 4))
 empty=$((Y + 300))
 comboY=$((Y + 30))

@@ -13,22 +13,13 @@ mkdir in out
 # A whole number of 45-byte lines: sharutils wants the zero-length line that only such text has.
 head -c $((45 * 66667)) /dev/urandom >in/data.bin
 
-find_main() {
-    main=$(wait_for_window --name '^Ostrel$') || { echo "no main window"; exit 1; }
-}
-
 # A first start creates the settings file; then the panes' first directories, no exit question
 # and single-part output are set in it.
 create_settings "$program"
 sed -i -e "s|^default left dir=.*|default left dir=$work/in|" -e "s|^default right dir=.*|default right dir=$work/out|" \
     -e 's|^confirm Exit=.*|confirm Exit=2|' -e 's|^enable multi-part output=.*|enable multi-part output=0|' ostrel.ini
 
-"$program" &
-pid=$!
-find_main
-xdotool windowmove --sync "$main" 0 0 windowsize --sync "$main" 800 500
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$main")"
+start_main_window "$program" 800 500 || { echo "no main window"; exit 1; }
 # The records start below the menu bar and the combo box row; the first rows hold ".." and
 # data.bin. Empty space lies further down in each pane.
 row=$((Y + 75))

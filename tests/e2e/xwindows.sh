@@ -36,6 +36,18 @@ create_settings() {
     kill $pid && wait $pid 2>/dev/null || true
 }
 
+# Starts program (sets pid), waits for its main window (sets main), places it at the screen's top
+# left in the size WIDTH HEIGHT and sets X, Y, WIDTH and HEIGHT from where it then lies; returns 1
+# when no main window shows.
+start_main_window() { # program, width, height
+    "$1" &
+    pid=$!
+    main=$(wait_for_window --name '^Ostrel$') || return 1
+    xdotool windowmove --sync "$main" 0 0 windowsize --sync "$main" "$2" "$3"
+    sleep 0.5
+    eval "$(xdotool getwindowgeometry --shell "$main")"
+}
+
 # Starts a script's run in a scratch directory of its own: sets work (the directory, removed at
 # the end) and pid (the program's process, empty until started; ended at the end), and the
 # environment the program runs in under the virtual display.
