@@ -31,14 +31,7 @@ kill -0 $pid || { echo "program ended early"; exit 1; }
 xdotool windowfocus --sync "$main" key F1
 wait_window_count 2 >/dev/null || { echo "F1 showed no help window"; exit 1; }
 
-xdotool windowfocus --sync "$main" key alt+f
-sleep 0.3
-xdotool key x
-for _ in $(seq 1 100); do
-    kill -0 $pid 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 $pid 2>/dev/null; then echo "program still running"; exit 1; fi
+exit_through_menu "$main" $pid || { echo "program still running"; exit 1; }
 [ "$(stat -c %i ostrel.ini)" != "$created" ] || { echo "closing did not save the settings"; exit 1; }
 grep -q '^max part-size=32$' ostrel.ini
 echo "first start created ostrel.ini, showed the main window and saved on closing"

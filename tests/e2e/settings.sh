@@ -42,11 +42,7 @@ keys Return
 sleep 1
 xdotool key Return
 sleep 0.5
-xdotool windowfocus --sync "$main" key alt+f
-sleep 0.3
-xdotool key x
-for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-if kill -0 $pid 2>/dev/null; then echo "program still running"; cat ostrel.ini; exit 1; fi
+exit_through_menu "$main" $pid || { echo "program still running"; cat ostrel.ini; exit 1; }
 pid=""
 
 expect() {

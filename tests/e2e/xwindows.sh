@@ -48,6 +48,19 @@ start_main_window() { # program, width, height
     eval "$(xdotool getwindowgeometry --shell "$main")"
 }
 
+# Chooses File > Exit with the keyboard in the main window and waits up to 10 seconds for the
+# program's process to end; returns 1 when it still runs.
+exit_through_menu() { # main window, pid
+    xdotool windowfocus --sync "$1" key alt+f
+    sleep 0.3
+    xdotool key x
+    for _ in $(seq 1 100); do
+        kill -0 "$2" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    ! kill -0 "$2" 2>/dev/null
+}
+
 # Starts a script's run in a scratch directory of its own: sets work (the directory, removed at
 # the end) and pid (the program's process, empty until started; ended at the end), and the
 # environment the program runs in under the virtual display.
