@@ -7,10 +7,7 @@
 set -euo pipefail
 program=$(realpath "$1")
 source "$(dirname "$(realpath "$0")")/xwindows.sh"
-work=$(mktemp -d)
-trap 'kill $pid 2>/dev/null || true; rm -rf "$work"' EXIT
-cd "$work"
-export PATH=/usr/bin:/bin OSTREL_INI=
+enter_scratch_directory
 "$program" &
 pid=$!
 
@@ -32,6 +29,7 @@ xdotool windowfocus --sync "$main" key F1
 wait_window_count 2 >/dev/null || { echo "F1 showed no help window"; exit 1; }
 
 exit_through_menu "$main" $pid || { echo "program still running"; exit 1; }
+pid=""
 [ "$(stat -c %i ostrel.ini)" != "$created" ] || { echo "closing did not save the settings"; exit 1; }
 grep -q '^max part-size=32$' ostrel.ini
 echo "first start created ostrel.ini, showed the main window and saved on closing"
