@@ -9,6 +9,7 @@
 #include "encodequestions.h"
 #include "fileclaims.h"
 #include "filestream.h"
+#include "groupencoder.h"
 #include "istring.h"
 #include "ithread.h"
 #include "jobprogress.h"
@@ -54,6 +55,8 @@ public:
     // 0 = the part is full and the body goes on in another part; 1 = the body is complete, or
     // the input or the output failed.
     int WriteBody(OutFileStream& output);
+    // One group of the body (the group encoder works on whole lines of them).
+    static void EncodeGroup(const unsigned char bytes[3], char characters[4]) { ::EncodeGroup(bytes, characters); }
     [[noreturn]] void throwFstatException();
     // 0: the next part's full name is in name (on entry the previous part's name, empty before
     // the first part) and the part is created, open in partOutput and claimed for this job;
