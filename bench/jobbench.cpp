@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
         [&] { host.Run(dir / "encoded" / "data.000"); },
         [&] {
             auto* parts = new PartSet{(dir / "encoded" / "data.000").c_str()};
-            UUDecode codec(DecodeEntry(codecDir + "data.bin", parts), &quiet);
+            UUDecode codec(DecodeEntry(codecDir + "data.bin", parts, true), &quiet);
             codec.DecodeAllParts();
             delete parts;
         },

@@ -3,6 +3,7 @@
 #include "globals.h"
 #include "groupdecoder.h"
 #include "iexception.h"
+#include "joboutput.h"
 #include "jobprogress.h"
 #include "messagetext.h"
 #include "pathhelpers.h"
@@ -13,14 +14,13 @@
 namespace {
 constexpr unsigned long messageLinesOutOfOrder = 5001;
 constexpr unsigned long messageInvalidCharacter = 5002;
-constexpr unsigned long messageNotWritten = 5020;
-constexpr unsigned long messageNotCreated = 5153;
 constexpr unsigned long messageInputInUse = 5155;
 constexpr unsigned long messageNotReadable = 32933;
 constexpr unsigned long messageSizeDiffers = 5100;
 } // namespace
 
-UUDecode::UUDecode(const DecodeEntry& entry, JobProgress* progress) : DecodeEntry(entry), progress(progress) {
+UUDecode::UUDecode(const DecodeEntry& entry, JobProgress* progress, EncodeQuestions* questions)
+    : DecodeEntry(entry), progress(progress), questions(questions) {
     ResetDecodeTable();
 }
 
@@ -219,7 +219,8 @@ int UUDecode::Decode(OutFileStream& output) {
             CountDecodedLine(percentPerLine);
             DecodeLineTo(window.line[i], output);
         }
-        if (stopRequested == 1)
+        // A stop request, or an output that can no longer be written: nothing more is decoded.
+        if (stopRequested == 1 || output.bad())
             return 0;
         if (count < window.linesRead) {
             // The lines behind the data are left to the next search (an end line, or a stray
@@ -273,19 +274,33 @@ bool UUDecode::OpenOutput() {
                 Report(messageInputInUse, part);
                 return false;
             }
-    int error = 0;
-    // Whether a user's file may be overwritten was settled before the job was made.
-    const FileClaims::Outcome outcome = claims.OpenOutput(outputPath, true, outputFile, FileMode::binary, error);
-    outputOpened = outcome == FileClaims::opened;
-    if (outputOpened)
-        return true;
-    IAccessError failure(outcome == FileClaims::notOpened
-                             ? MessageText(messageNotCreated, {FileNameOf(outputPath), SystemReason(error)})
-                             : MessageText(FileClaims::RefusalMessage(outcome), {FileNameOf(outputPath)}),
-                         0, IException::unrecoverable);
-    failure.addLocation({"decode", "UUDecode::DecodeAllParts()", __LINE__});
-    progress->ShowError(failure);
-    return false;
+    // Whether a user's file may be replaced was settled before the job was made; a file that
+    // appeared since is asked about.
+    const IString asked = outputPath;
+    if (!JobOutput::Open(claims, outputPath, MayOverwrite(), outputFile, FileMode::binary, questions, *progress))
+        return false;
+    if (outputPath != asked)
+        progress->SetOutputName(outputPath, true);
+    return true;
+}
+
+void UUDecode::NoteBeginMode(const DecodeLine& line) {
+    if (beginMode >= 0)
+        return; // the first begin line names the output
+    std::size_t i = 6;
+    while (i < line.length && (line.chars[i] == ' ' || line.chars[i] == '\t'))
+        ++i;
+    unsigned mode = 0;
+    bool digits = false;
+    for (; i < line.length && line.chars[i] >= '0' && line.chars[i] <= '7'; ++i, digits = true)
+        mode = (mode << 3 | static_cast<unsigned>(line.chars[i] - '0')) & 07777;
+    if (digits)
+        beginMode = static_cast<int>(mode);
+}
+
+unsigned UUDecode::OutputPermissions() const {
+    const unsigned allowed = FileClaims::NewFilePermissions();
+    return beginMode < 0 ? allowed : static_cast<unsigned>(beginMode) & 0666u & allowed;
 }
 
 void UUDecode::ReportBadData(const IException& error) {
@@ -295,13 +310,36 @@ void UUDecode::ReportBadData(const IException& error) {
 }
 
 int UUDecode::DecodeAllParts() {
+    outputCommitted = false;
     if (!OpenOutput())
         return 1;
     EstimateLines();
     ResetDecodeTable();
     inData = endReached = badDataReported = sizeDiffers = false;
     sectionStart = 0;
-    int failure = 0;
+    beginMode = -1;
+    readFailed = false;
+    const bool stopped = DecodeParts();
+    int failure = stopped || readFailed ? 1 : 0;
+    if (!stopped && !endReached) {
+        // The data never reached its end line (a part missing, or one too short to be taken for
+        // encoded text): the output is incomplete.
+        IInvalidRequest error(MessageText(messageLinesOutOfOrder), 0, IException::unrecoverable);
+        error.addLocation({"decode", "UUDecode::DecodeAllParts()", __LINE__});
+        ReportBadData(error);
+    } else if (!stopped && sizeDiffers) {
+        IInvalidRequest error(MessageText(messageSizeDiffers, {FileNameOf(outputPath), IString(decodedSize),
+                                                               IString(announcedSize)}),
+                              0, IException::unrecoverable);
+        error.addLocation({"decode", "UUDecode::DecodeAllParts()", __LINE__});
+        ReportBadData(error);
+    }
+    if (badDataReported)
+        failure = 1;
+    return FinishOutput(failure, stopped);
+}
+
+bool UUDecode::DecodeParts() {
     bool stopped = false;
     static const PartSet noParts;
     for (const IString& part : parts ? *parts : noParts) {
@@ -314,13 +352,13 @@ int UUDecode::DecodeAllParts() {
             ReportBadData(error);
         }
         if (!inputFile.isOpen()) {
-            failure = 1;
+            readFailed = true;
             Report(messageNotReadable, part);
             continue;
         }
         progress->SetInputName(part);
         progress->ShowRowContents();
-        while (inputFile.good() && !stopped && !outputFile.fail()) {
+        while (inputFile.good() && !stopped) {
             const std::int64_t sectionAt = inputFile.tell();
             const bool decodingHere = found;
             try {
@@ -329,7 +367,7 @@ int UUDecode::DecodeAllParts() {
             } catch (const IException& error) {
                 ReportBadData(error);
             }
-            if (stopped || !inputFile.good())
+            if (stopped || !inputFile.good() || outputFile.bad())
                 break;
             try {
                 found = SeekEncodedData();
@@ -347,33 +385,31 @@ int UUDecode::DecodeAllParts() {
         }
         if (inputFile.bad()) {
             // A read error cut the part short: the output misses what came after it.
-            failure = 1;
+            readFailed = true;
             Report(messageNotReadable, part);
         }
         inputFile.close();
-        if (stopped || outputFile.fail())
+        // A write that failed ends the job at once: nothing after it could reach the output.
+        if (outputFile.bad())
+            stopped = true;
+        if (stopped)
             break;
     }
-    if (stopped)
-        failure = 1;
-    if (!stopped && !endReached) {
-        // The data never reached its end line (a part missing, or one too short to be taken for
-        // encoded text): the output is incomplete.
-        IInvalidRequest error(MessageText(messageLinesOutOfOrder), 0, IException::unrecoverable);
-        error.addLocation({"decode", "UUDecode::DecodeAllParts()", __LINE__});
-        ReportBadData(error);
-    } else if (!stopped && sizeDiffers) {
-        IInvalidRequest error(MessageText(messageSizeDiffers, {FileNameOf(outputPath), IString(decodedSize),
-                                                               IString(announcedSize)}),
-                              0, IException::unrecoverable);
-        error.addLocation({"decode", "UUDecode::DecodeAllParts()", __LINE__});
-        ReportBadData(error);
+    return stopped;
+}
+
+int UUDecode::FinishOutput(int failure, bool stopped) {
+    const bool writeFailed = outputFile.bad();
+    if (!outputFile.close() || writeFailed) {
+        JobOutput::ReportWriteFailure(*progress, outputPath, outputFile.lastError());
+        claims.DiscardOutput(outputPath);
+        return 1;
     }
-    if (badDataReported)
-        failure = 1;
-    if (!outputFile.close()) {
-        failure = 1;
-        Report(messageNotWritten, outputPath);
+    if (stopped) {
+        // A stopped job leaves no cut output behind; a user's file it was to replace stays.
+        claims.DiscardOutput(outputPath);
+        return 1;
     }
-    return failure;
+    outputCommitted = JobOutput::Commit(claims, outputPath, OutputPermissions(), true, questions, *progress);
+    return outputCommitted ? failure : 1;
 }

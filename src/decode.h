@@ -7,6 +7,7 @@
 // reads at most 256 lines per call, and output goes only to the path the job was given.
 
 #include "decodeentry.h"
+#include "encodequestions.h"
 #include "fileclaims.h"
 #include "filestream.h"
 #include "ithread.h"
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 
+class EncodeQuestions;
 class ISetCanvas;
 class IWindow;
 class JobRow;
@@ -44,7 +46,9 @@ public:
     enum LineKind { otherLine = 0, fullLine = 1, endLine = 2 };
 
     // progress must outlive the job; the part set is the entry's, deleted by the job's run.
-    UUDecode(const DecodeEntry& entry, JobProgress* progress);
+    // questions (may be null: then a file that appears at the output's name is left alone) asks
+    // about a user's file at the output's name that the entry may not replace.
+    UUDecode(const DecodeEntry& entry, JobProgress* progress, EncodeQuestions* questions = nullptr);
     // The job: builds its progress row in progressCanvas, grows the progress area and starts its
     // thread (Run). The main window deletes the job when CMD_DECODE_DONE arrives. User-interface
     // thread; IException when the row cannot be built.
@@ -53,15 +57,25 @@ public:
 
     // The thread body: decodes, deletes the parts when asked and the output is whole, removes
     // the row, then posts CMD_FILE_CREATED to the pane and CMD_DECODE_DONE to the main window.
+    // Whatever fails on the way is reported; the job always finishes.
     void Run();
-    // Deletes every part; a part that cannot be deleted is reported (5010) and the rest go on.
+    // Deletes every part by the panes' rule, while the output is still in place: a part that is
+    // write-protected, in use by another job or no longer the file that was read stays, and is
+    // reported (5010); the rest go on. An output no longer in place keeps them all (5173).
     void DeleteSources();
 
     // Decodes every part into outputPath (steps 5 to 10 of the job's run, without its row set-up).
-    // The output is never one of the parts, nor a file another running job reads or writes.
-    // Returns the failure flag: 1 when data was damaged or incomplete (reported once per output),
-    // a file failed or a stop was requested, so that the parts are kept.
+    // The output is written beside its name and put in place, complete and on disk, at the end
+    // (outputCommitted; outputPath may have become a name the user gave); a stopped job or one
+    // whose output could not be written leaves nothing. The output is never one of the parts, nor
+    // a file another running job reads or writes, nor a user's file the entry may not replace
+    // unless the user says so. Returns the failure flag: 1 when data was damaged or incomplete
+    // (reported once per output), a file failed or a stop was requested, so that the parts are
+    // kept.
     int DecodeAllParts();
+    // The permission bits of the output: the read and write bits of the begin line's mode, within
+    // the user's umask (a new file's bits when no begin line gave a mode).
+    unsigned OutputPermissions() const;
     // Sums the parts' sizes into lineEstimate.
     void EstimateLines();
     // Opens the part in text mode and searches it; true when a run of full lines was found.
@@ -123,12 +137,25 @@ public:
     bool sizeDiffers = false;
     std::uint64_t announcedSize = 0, decodedSize = 0;
     bool badDataReported = false; // one report of damaged data per output
+    bool readFailed = false;      // a part could not be read (to its end)
     FileClaims claims;       // the parts and the output in the program's record of jobs' files
-    bool outputOpened = false; // the output was created or emptied for this job
+    bool outputCommitted = false; // the output is in place under outputPath
+    int beginMode = -1;      // the mode of the output's first begin line, once met
+    EncodeQuestions* questions = nullptr;
+    std::unique_ptr<EncodeQuestions> ownedQuestions;
 
 private:
-    // Records the parts as read and creates (or empties) the output; false, reported, when refused.
+    // Records the parts as read and opens the output; false, reported, when refused.
     bool OpenOutput();
+    // The decoding loop over the parts; true when it was stopped (a stop request, or the output
+    // could not be written).
+    bool DecodeParts();
+    // Closes the output and puts it in place, or removes it; the failure flag as DecodeAllParts.
+    int FinishOutput(int failure, bool stopped);
+    // Keeps the mode of the first begin line met (the line of a begin line).
+    void NoteBeginMode(const DecodeLine& line);
+    // A box about a part, owned by the main window when the job has one.
+    void ReportPart(unsigned long messageId, const IString& part);
     // Reads a line, or a piece of a longer one; false only at the end of the file (or an error).
     bool ReadLine(DecodeLine& line);
     bool SeekRun();

@@ -4,8 +4,10 @@
 #include "commands.h"
 #include "globals.h"
 #include "ieventids.h"
+#include "iexception.h"
 #include "imessagebox.h"
-#include "ipathinfo.h"
+#include "joboutput.h"
+#include "jobquestions.h"
 #include "jobrow.h"
 #include "jobthreads.h"
 #include "jobhost.h"
@@ -13,11 +15,9 @@
 #include "pathhelpers.h"
 #include "settingsprofile.h"
 
-#include <cerrno>
-#include <unistd.h>
-
 namespace {
 constexpr unsigned long messageNotDeleted = 5010;
+constexpr unsigned long messageOutputGone = 5173;
 }
 
 UUDecode::UUDecode(const DecodeEntry& entry, ISetCanvas* progressCanvas, JobHost* mainWindow, IWindow* container)
@@ -27,38 +27,65 @@ UUDecode::UUDecode(const DecodeEntry& entry, ISetCanvas* progressCanvas, JobHost
     progress = row;
     ownedRow = std::move(ownRow);
     this->mainWindow = mainWindow;
+    // The existing-file question, for a file that appears at the output's name after
+    // ProcessFiles looked: asked about the output, as ProcessFiles asks.
+    ownedQuestions = std::make_unique<JobQuestions>(mainWindow->HostWindow(), IString(), outputPath);
+    questions = ownedQuestions.get();
     mainWindow->AddProgressRow(row->rowHeight);
     JobThreads::Start(thread, [this] { Run(); });
 }
 
 void UUDecode::Run() {
-    row->ShowArea();
-    row->SetOutputName(outputPath, true);
-    // The file work runs at idle time; this thread stays in its class for the row's removal and
-    // the notices, which an ordinary user's thread could not return to.
-    IThread::runAtIdleTime([this] {
-        const int failure = DecodeAllParts();
-        // Parts go only when every one of them reached a whole output.
-        if (theSettings->DeleteDecodeSource() != 0 && failure == 0)
-            DeleteSources();
-    });
+    try {
+        row->ShowArea();
+        row->SetOutputName(outputPath, true);
+        // The file work runs at idle time; this thread stays in its class for the row's removal
+        // and the notices, which an ordinary user's thread could not return to.
+        IThread::runAtIdleTime([this] {
+            const int failure = DecodeAllParts();
+            // Parts go only when every one of them reached a whole output.
+            if (theSettings->DeleteDecodeSource() != 0 && failure == 0)
+                DeleteSources();
+        });
+    } catch (...) {
+        JobOutput::ReportUnexpected(*row, std::current_exception());
+    }
+    // An output that was not put in place goes with the claims.
     claims.ReleaseAll();
-    mainWindow->RemoveProgressRow(static_cast<std::int32_t>(row->rowHeight));
+    try {
+        mainWindow->RemoveProgressRow(static_cast<std::int32_t>(row->rowHeight));
+    } catch (...) {
+        JobOutput::ReportUnexpected(*row, std::current_exception());
+    }
     delete parts;
     parts = nullptr;
-    bool isDirectory = false;
-    // An output that could not even be created, or was refused, is not announced.
-    if (outputOpened && IPathInfo::query(outputPath, isDirectory) == IPathInfo::noError)
+    // Only an output that is in place is announced.
+    if (outputCommitted)
         row->FileCreated(outputPath);
     // From here on the main window may delete the job at any moment.
     mainWindow->HostWindow()->postEvent(IEventIds::WM_COMMAND, CMD_DECODE_DONE, static_cast<void*>(this));
 }
 
+void UUDecode::ReportPart(unsigned long messageId, const IString& part) {
+    const IString text = MessageText(messageId, {FileNameOf(part)});
+    if (mainWindow) {
+        IMessageBox(mainWindow->HostWindow()).show(text, IMessageBox::okButton | IMessageBox::errorIcon);
+        return;
+    }
+    IAccessError error(text, 0, IException::unrecoverable);
+    progress->ShowError(error);
+}
+
 void UUDecode::DeleteSources() {
     if (!parts)
         return;
+    // The parts are deleted only while the decoded file stands for them: whole, on disk, and
+    // still the file at its name (not deleted or replaced meanwhile).
+    if (!claims.OutputInPlace(outputPath)) {
+        ReportPart(messageOutputGone, outputPath);
+        return;
+    }
     for (const IString& part : *parts)
-        if (::unlink(part.c_str()) != 0)
-            IMessageBox(mainWindow->HostWindow())
-                .show(MessageText(messageNotDeleted, {FileNameOf(part)}), IMessageBox::okButton | IMessageBox::errorIcon);
+        if (claims.DeleteInput(part) != 0)
+            ReportPart(messageNotDeleted, part);
 }

@@ -135,6 +135,7 @@ bool UUDecode::SeekBodyLine() {
             return false; // what follows is searched outside the data
         }
         if (StartsWith(line, "begin ", 6)) {
+            NoteBeginMode(line);
             SkipRestOfLine();
             StartSection();
             continue;
@@ -172,6 +173,7 @@ bool UUDecode::SeekRun() {
         ReadLine(line);
         if (StartsWith(line, "begin ", 6)) {
             // The data follows, after whatever lines stand between: searched as data.
+            NoteBeginMode(line);
             SkipRestOfLine();
             StartSection();
             return SeekBodyLine();

@@ -4,6 +4,7 @@
 #include "globals.h"
 #include "groupencoder.h"
 #include "iexception.h"
+#include "joboutput.h"
 #include "jobprogress.h"
 #include "jobthreads.h"
 #include "messagetext.h"
@@ -17,10 +18,11 @@
 namespace {
 constexpr std::size_t bytesPerLine = 45;
 constexpr unsigned long messageStatusUnreadable = 32932;
-constexpr unsigned long messageNotWritten = 5020;
 constexpr unsigned long messageNotCreated = 5153;
 constexpr unsigned long messageNoName = 5154;
 constexpr unsigned long messageInputInUse = 5155;
+constexpr unsigned long messageInputChanged = 5172;
+constexpr unsigned long messageNotReadable = 32933;
 
 // The digits of the number, with zeros in front up to three digits.
 IString PartNumber(std::uint32_t number) {
@@ -175,59 +177,101 @@ void UUEncode::ShowPercentOfLine() {
         progress->ShowPercent(lastPercent);
 }
 
-void UUEncode::ReportWriteFailure(const IString& partName) {
-    IAccessError error(MessageText(messageNotWritten, {FileNameOf(partName)}), 0, IException::unrecoverable);
-    error.addLocation({"encode", "UUEncode::WriteParts(IString&)", __LINE__});
-    progress->ShowError(error);
-}
-
 bool UUEncode::FinishPart(OutFileStream& output, const IString& partName) {
-    if (!output.close()) {
-        ReportWriteFailure(partName);
+    const bool writeFailed = output.bad();
+    if (!output.close() || writeFailed) {
+        JobOutput::ReportWriteFailure(*progress, partName, output.lastError());
         return false;
     }
-    progress->FileCreated(partName);
+    writtenParts.push_back(partName);
     return true;
 }
 
 int UUEncode::WriteParts(IString& partName) {
+    writtenParts.clear();
+    const int result = WriteAllParts(partName);
+    if (result == failed) {
+        // Nothing of an output that failed or was stopped is left: no part of it looks finished.
+        partOutput.close();
+        claims.DiscardOutputs();
+        writtenParts.clear();
+        return 1;
+    }
+    return PutPartsInPlace(partName) && result == whole ? 0 : 1;
+}
+
+bool UUEncode::PutPartsInPlace(IString& partName) {
+    // The parts go under their names in order, each announced once it is there; one that cannot
+    // go ends the set there.
+    const unsigned permissions = FileClaims::NewFilePermissions();
+    for (std::size_t i = 0; i < writtenParts.size(); ++i) {
+        IString name = writtenParts[i];
+        if (!JobOutput::Commit(claims, name, permissions, false, questions, *progress)) {
+            for (std::size_t j = i + 1; j < writtenParts.size(); ++j)
+                claims.DiscardOutput(writtenParts[j]);
+            return false;
+        }
+        progress->FileCreated(name);
+        partName = name;
+    }
+    return true;
+}
+
+UUEncode::WriteResult UUEncode::WriteAllParts(IString& partName) {
     progress->SetOutputName(partName, true);
     OutFileStream& output = partOutput;
     if (!output.isOpen()) {
-        ReportWriteFailure(partName);
-        return 1;
+        JobOutput::ReportWriteFailure(*progress, partName, output.lastError());
+        return failed;
     }
     try {
         WriteHeader(output);
     } catch (const IException& error) {
         // Body lines without a begin line could never be decoded: nothing more is written.
-        output.close();
         progress->ShowError(error);
-        return 1;
+        return failed;
     }
     while (WriteBody(output) == 0) {
-        if (!FinishPart(output, partName) || NextPartName(partName) != 0)
-            return 1;
+        if (!FinishPart(output, partName))
+            return failed;
+        // A part name declined: the parts written so far stay as they are. A part that could
+        // not be made fails the whole output.
+        if (NextPartName(partName) != 0)
+            return partNotCreated ? failed : declined;
         progress->SetOutputName(partName, false);
     }
-    if (JobThreads::LeaveRequested()) {
-        // The program is being left: the part stays incomplete, without a trailer, unannounced.
-        output.close();
-        return 1;
+    if (JobThreads::LeaveRequested())
+        return failed; // the program is being left: the output stays incomplete and goes
+    if (output.bad()) {
+        JobOutput::ReportWriteFailure(*progress, partName, output.lastError());
+        return failed;
     }
     if (inputFile.bad()) {
-        // A read error leaves the body incomplete: the part must not pass for a whole file.
-        output.close();
-        IAccessError error(MessageText(32933, {FileNameOf(inputPath)}), 0, IException::unrecoverable);
+        // A read error leaves the body incomplete: the output must not pass for a whole file.
+        IAccessError error(MessageText(messageNotReadable, {FileNameOf(inputPath)}), 0, IException::unrecoverable);
         progress->ShowError(error);
-        return 1;
+        return failed;
     }
+    if (!InputKeptItsSize())
+        return failed;
     output.write("end\n");
     char sizeLine[64];
-    std::snprintf(sizeLine, sizeof sizeLine, "original file size %lld bytes\n",
-                  static_cast<long long>(bytesRead));
+    std::snprintf(sizeLine, sizeof sizeLine, "original file size %lld bytes\n", static_cast<long long>(bytesRead));
     output.write(sizeLine);
-    return FinishPart(output, partName) ? 0 : 1;
+    return FinishPart(output, partName) ? whole : failed;
+}
+
+bool UUEncode::InputKeptItsSize() {
+    // An input that shrank or grew while it was read gives neither its old nor its new bytes.
+    std::uint64_t size = 0;
+    if (bytesRead == fileSize && inputFile.fileSize(size) && size == fileSize)
+        return true;
+    IAccessError error(MessageText(messageInputChanged, {FileNameOf(inputPath), IString(static_cast<unsigned long long>(fileSize)),
+                                                         IString(static_cast<unsigned long long>(bytesRead))}),
+                       0, IException::unrecoverable);
+    error.addLocation({"encode", "UUEncode::WriteParts(IString&)", __LINE__});
+    progress->ShowError(error);
+    return false;
 }
 
 void UUEncode::Refuse(unsigned long messageId, const IString& name) {
@@ -278,6 +322,7 @@ int UUEncode::NextPartName(IString& name) {
         if (outcome == FileClaims::opened)
             break;
         if (outcome == FileClaims::notOpened) {
+            partNotCreated = true;
             IAccessError failure(MessageText(messageNotCreated, {FileNameOf(candidate), SystemReason(error)}), 0,
                                  IException::unrecoverable);
             failure.addLocation({"encode", "UUEncode::NextPartName(IString&)", __LINE__});

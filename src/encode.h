@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class ISetCanvas;
 class IWindow;
@@ -46,9 +47,12 @@ public:
     // when it cannot be opened, or (inputFile then open) when a running job writes it.
     bool OpenInput();
     // Writes every part, the first into partOutput under partName (both settled by NextPartName),
-    // the following ones under the names NextPartName gives; announces each complete part.
-    // partName ends as the last part's name. Returns the failure flag: 1 when a part could not be
-    // written or named.
+    // the following ones under the names NextPartName gives. The parts are written beside their
+    // names and put under them, each then announced, once the whole output is written; when a
+    // part name is declined, once the parts before it are. An output that fails (a part that
+    // cannot be made or written, an input that cannot be read or changes its size, the program
+    // being left) leaves no part. partName ends as the last part's name. Returns the failure
+    // flag: 1 when the output is not whole.
     int WriteParts(IString& partName);
 
     void WriteHeader(OutFileStream& output);
@@ -96,6 +100,8 @@ public:
     std::uint32_t deriveBaseCount = 0; // partCounter when that name was given
     OutFileStream partOutput;        // the part being written
     FileClaims claims;               // this job's input and parts in the program's record
+    std::vector<IString> writtenParts; // complete parts, not yet under their names
+    bool partNotCreated = false;     // the system refused to make a part (reported)
 
     IThread thread;
     // The row and the dialogs, when the job has them of its own.
@@ -111,8 +117,15 @@ private:
     // The name dialog until it gives a name (refusing an empty one with a word); false when declined.
     bool AskName(IString& name);
     void Refuse(unsigned long messageId, const IString& name);
-    // Closes a written part; on success announces it, otherwise reports it. True when complete.
+    enum WriteResult { whole, declined, failed };
+    WriteResult WriteAllParts(IString& partName);
+    // Closes a written part; a complete one waits in writtenParts, otherwise it is reported.
     bool FinishPart(OutFileStream& output, const IString& partName);
-    void ReportWriteFailure(const IString& partName);
+    // Puts the written parts under their names, in order, announcing each; false when one could
+    // not go there (the ones after it are removed).
+    bool PutPartsInPlace(IString& partName);
+    // True when the input still has the size it had when its header was written and all of it
+    // was read; otherwise reported.
+    bool InputKeptItsSize();
     void ShowPercentOfLine();
 };

@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "iexception.h"
 #include "ieventids.h"
+#include "joboutput.h"
 #include "jobquestions.h"
 #include "jobrow.h"
 #include "jobthreads.h"
@@ -29,29 +30,42 @@ UUEncode::UUEncode(const IString& inputPath, ISetCanvas* progressCanvas, JobHost
 }
 
 void UUEncode::Run() {
-    row->ShowArea();
-    row->SetInputName(inputPath);
-    row->ShowRowContents();
-    IString partName;
-    if (!OpenInput()) {
-        if (inputFile.isOpen())
-            inputFile.close(); // refused and reported: another job writes it
-        else {
-            IAccessError error(MessageText(messageNotReadable, {FileNameOf(inputPath)}), 0, IException::unrecoverable);
-            error.addLocation({"encodejob", "UUEncode::Run()", __LINE__});
-            row->ShowError(error);
+    bool rowAdded = false;
+    try {
+        row->ShowArea();
+        row->SetInputName(inputPath);
+        row->ShowRowContents();
+        IString partName;
+        if (!OpenInput()) {
+            if (inputFile.isOpen())
+                inputFile.close(); // refused and reported: another job writes it
+            else {
+                IAccessError error(MessageText(messageNotReadable, {FileNameOf(inputPath)}), 0,
+                                   IException::unrecoverable);
+                error.addLocation({"encodejob", "UUEncode::Run()", __LINE__});
+                row->ShowError(error);
+            }
+        } else if (NextPartName(partName) == 0) {
+            rowAdded = true;
+            mainWindow->AddProgressRow(row->rowHeight);
+            // The file work runs at idle time; this thread stays in its class for the row's
+            // removal and the notices, which an ordinary user's thread could not return to.
+            IThread::runAtIdleTime([&] {
+                WriteParts(partName);
+                inputFile.close();
+            });
         }
-    } else if (NextPartName(partName) == 0) {
-        mainWindow->AddProgressRow(row->rowHeight);
-        // The file work runs at idle time; this thread stays in its class for the row's removal
-        // and the notices, which an ordinary user's thread could not return to.
-        IThread::runAtIdleTime([&] {
-            WriteParts(partName);
-            inputFile.close();
-        });
-        mainWindow->RemoveProgressRow(static_cast<std::int32_t>(row->rowHeight));
+    } catch (...) {
+        JobOutput::ReportUnexpected(*row, std::current_exception());
     }
+    // Parts that were not put in place go with the claims.
     claims.ReleaseAll();
+    try {
+        if (rowAdded)
+            mainWindow->RemoveProgressRow(static_cast<std::int32_t>(row->rowHeight));
+    } catch (...) {
+        JobOutput::ReportUnexpected(*row, std::current_exception());
+    }
     // From here on the main window may delete the job at any moment.
     mainWindow->HostWindow()->postEvent(IEventIds::WM_COMMAND, CMD_ENCODE_DONE, static_cast<void*>(this));
 }

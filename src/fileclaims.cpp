@@ -1,37 +1,23 @@
+// The record of the jobs' files: inputs, the checks of a name against the record and the locks,
+// and giving claims up. The outputs are in fileclaimsoutput.cpp.
 #include "fileclaims.h"
 
+#include "claimrecord.h"
+#include "filedeletion.h"
+#include "filelocks.h"
 #include "messagetext.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <map>
-#include <mutex>
+#include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 constexpr unsigned long messageOwnInput = 5150;
 constexpr unsigned long messageOwnOutput = 5151;
 constexpr unsigned long messageOtherJob = 5152;
-
-struct Holders {
-    const FileClaims* writer = nullptr;
-    int readers = 0;
-};
-
-std::mutex recordLock;
-std::map<FileId, Holders>& Record() {
-    static std::map<FileId, Holders> record;
-    return record;
-}
-
-bool Contains(const std::vector<FileId>& ids, const FileId& id) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
-bool IsDirectory(const IString& path) {
-    struct stat status;
-    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
 
 // The language's texts for the reasons a user can act on; others keep the system's text.
 struct Reason {
@@ -41,8 +27,29 @@ struct Reason {
 constexpr Reason reasons[] = {
     {ENOENT, 5160}, {ENOTDIR, 5161}, {EISDIR, 5162}, {EACCES, 5163}, {EPERM, 5163},
     {ENAMETOOLONG, 5164}, {ENOSPC, 5165}, {EDQUOT, 5165}, {EROFS, 5166}, {ENXIO, 5102},
+    {FileClaims::danglingLink, 5174}, {FileClaims::removedMeanwhile, 5176}, {EFBIG, 5177},
+    {EIO, 5178}, {EMFILE, 5179}, {ENFILE, 5179}, {ELOOP, 5180}, {EEXIST, 5181}, {EXDEV, 5182},
 };
 } // namespace
+
+std::mutex& ClaimRecordLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::map<FileId, ClaimHolders>& ClaimRecord() {
+    static std::map<FileId, ClaimHolders> record;
+    return record;
+}
+
+void ForgetWriter(const FileId& id, const FileClaims* writer) {
+    auto found = ClaimRecord().find(id);
+    if (found == ClaimRecord().end() || found->second.writer != writer)
+        return;
+    found->second.writer = nullptr;
+    if (found->second.readers <= 0)
+        ClaimRecord().erase(found);
+}
 
 IString SystemReason(int error) {
     for (const Reason& reason : reasons)
@@ -66,111 +73,112 @@ unsigned long FileClaims::RefusalMessage(Outcome outcome) {
     }
 }
 
+unsigned FileClaims::NewFilePermissions() {
+    // Read from the process's status: setting the mask to read it would race with other threads.
+    static const unsigned permissions = [] {
+        unsigned mask = 022;
+        if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, status))
+                if (std::sscanf(line, "Umask: %o", &mask) == 1)
+                    break;
+            std::fclose(status);
+        }
+        return 0666u & ~mask;
+    }();
+    return permissions;
+}
+
+bool FileClaims::AddInputLocked(const FileId& id, const IString& path, int lock) {
+    std::lock_guard guard(ClaimRecordLock());
+    auto found = ClaimRecord().find(id);
+    // A file another job writes is refused; the writer's claim stays as it is.
+    if (found != ClaimRecord().end() && found->second.writer && found->second.writer != this) {
+        FileLocks::Close(lock);
+        return false;
+    }
+    // Another instance's job writes it.
+    if (lock >= 0 && !FileLocks::Lock(lock, false)) {
+        FileLocks::Close(lock);
+        return false;
+    }
+    ++ClaimRecord()[id].readers;
+    inputs.push_back({id, path, lock});
+    return true;
+}
+
 bool FileClaims::AddInput(const InFileStream& input) {
     FileId id;
     if (!input.fileId(id))
         return true;
-    std::lock_guard lock(recordLock);
-    Holders& holders = Record()[id];
-    if (holders.writer && holders.writer != this) {
-        if (holders.readers == 0)
-            Record().erase(id);
-        return false;
-    }
-    ++holders.readers;
-    inputs.push_back(id);
-    return true;
+    // The lock goes with the open file the job reads, for as long as the claim lasts.
+    return AddInputLocked(id, IString(), ::fcntl(input.handle(), F_DUPFD_CLOEXEC, 0));
 }
 
 bool FileClaims::AddInput(const IString& path) {
-    InFileStream input;
-    if (!input.open(path, FileMode::binary))
+    const int lock = FileLocks::OpenRegular(path, O_RDONLY);
+    FileId id;
+    if (FileLocks::IdOf(lock, id))
+        return AddInputLocked(id, path, lock);
+    // Not opened: a missing file is passed over (its reading fails and is reported there); a
+    // file that cannot be opened now (unreadable, too many open files) is recorded unlocked.
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
         return true;
-    return AddInput(input);
+    return AddInputLocked(FileLocks::IdOf(status), path, -1);
 }
 
 FileClaims::Outcome FileClaims::Check(const FileId& id) const {
-    if (Contains(inputs, id))
+    if (std::any_of(inputs.begin(), inputs.end(), [&](const Input& input) { return input.id == id; }))
         return ownInput;
-    if (Contains(outputs, id))
+    if (std::any_of(outputs.begin(), outputs.end(), [&](const Output& output) { return output.id == id; }))
         return ownOutput;
-    auto found = Record().find(id);
-    if (found != Record().end() && (found->second.writer || found->second.readers > 0))
+    auto found = ClaimRecord().find(id);
+    if (found != ClaimRecord().end() && (found->second.writer || found->second.readers > 0))
         return otherJobsFile;
     return existsAlready;
 }
 
-FileClaims::Outcome FileClaims::OpenExisting(const IString& path, const FileId& id, OutFileStream& output,
-                                             FileMode mode, int& error) {
-    // Opened without emptying, so that the file's identity is checked on what is really open.
-    if (!output.open(path, mode, OutFileStream::existing)) {
-        error = output.lastError();
-        return notOpened;
+bool FileClaims::InUse(const IString& path) {
+    struct stat status;
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    {
+        std::lock_guard guard(ClaimRecordLock());
+        auto found = ClaimRecord().find(FileLocks::IdOf(status));
+        if (found != ClaimRecord().end() && (found->second.writer || found->second.readers > 0))
+            return true;
     }
-    FileId openedId;
-    if (!output.fileId(openedId) || openedId != id) {
-        output.close();
-        error = EAGAIN; // replaced between the look and the open: the caller tries again
-        return notOpened;
-    }
-    if (!output.truncate()) {
-        error = output.lastError();
-        output.close();
-        return notOpened;
-    }
-    return opened;
+    return FileLocks::LockedAt(path, false);
 }
 
-FileClaims::Outcome FileClaims::OpenOutput(const IString& path, bool mayOverwrite, OutFileStream& output,
-                                           FileMode mode, int& error) {
-    error = 0;
-    std::lock_guard lock(recordLock);
-    // A file that comes or goes between the steps below only sends the loop round again.
-    for (int round = 0; round < 8; ++round) {
-        FileId id;
-        if (output.open(path, mode, OutFileStream::createNew)) {
-            output.fileId(id);
-        } else if (output.lastError() != EEXIST) {
-            error = output.lastError();
-            return notOpened;
-        } else if (!FileIdOf(path, id)) {
-            continue; // gone again: a free name once more
-        } else if (IsDirectory(path)) {
-            error = EISDIR;
-            return notOpened;
-        } else {
-            const Outcome check = Check(id);
-            if (check != existsAlready || !mayOverwrite)
-                return check;
-            const Outcome outcome = OpenExisting(path, id, output, mode, error);
-            if (outcome == notOpened && (error == EAGAIN || error == ENOENT))
-                continue;
-            if (outcome != opened)
-                return outcome;
-        }
-        Record()[id].writer = this;
-        outputs.push_back(id);
-        return opened;
+int FileClaims::DeleteInput(const IString& path) {
+    auto input = std::find_if(inputs.begin(), inputs.end(), [&](const Input& each) { return each.path == path; });
+    if (input == inputs.end())
+        return DeleteUserFile(path);
+    const FileId id = input->id;
+    {
+        std::lock_guard guard(ClaimRecordLock());
+        auto found = ClaimRecord().find(id);
+        if (found != ClaimRecord().end() && --found->second.readers <= 0 && !found->second.writer)
+            ClaimRecord().erase(found);
     }
-    error = EAGAIN;
-    return notOpened;
+    FileLocks::Close(input->lock);
+    inputs.erase(input);
+    return DeleteUserFile(path, &id);
 }
 
 void FileClaims::ReleaseAll() {
-    std::lock_guard lock(recordLock);
-    for (const FileId& id : inputs) {
-        auto found = Record().find(id);
-        if (found != Record().end() && --found->second.readers <= 0 && !found->second.writer)
-            Record().erase(found);
+    DiscardOutputs();
+    std::lock_guard guard(ClaimRecordLock());
+    for (Input& input : inputs) {
+        auto found = ClaimRecord().find(input.id);
+        if (found != ClaimRecord().end() && --found->second.readers <= 0 && !found->second.writer)
+            ClaimRecord().erase(found);
+        FileLocks::Close(input.lock);
     }
-    for (const FileId& id : outputs) {
-        auto found = Record().find(id);
-        if (found != Record().end() && found->second.writer == this) {
-            found->second.writer = nullptr;
-            if (found->second.readers <= 0)
-                Record().erase(found);
-        }
-    }
+    for (Output& output : outputs)
+        Forget(output);
     inputs.clear();
     outputs.clear();
 }

@@ -12,6 +12,8 @@
 #include "pathhelpers.h"
 #include "settingsprofile.h"
 
+#include <cerrno>
+
 
 using IEventIds::WM_COMMAND;
 
@@ -259,8 +261,9 @@ void FilePane::DeleteFile(FileObject* record) {
 }
 
 void FilePane::ReportDeleteFailure(const IString& fullPath, int error) {
-    IMessageBox(this).show(MessageText(32875, {fullPath, IString(error)}),
-                           IMessageBox::okButton | IMessageBox::errorIcon | IMessageBox::applicationModal);
+    // A file that a running job reads or writes is kept while the job runs, and the box says so.
+    const IString text = error == EBUSY ? MessageText(5171, {fullPath}) : MessageText(32875, {fullPath, IString(error)});
+    IMessageBox(this).show(text, IMessageBox::okButton | IMessageBox::errorIcon | IMessageBox::applicationModal);
 }
 
 void FilePane::RemoveAllRecords() {

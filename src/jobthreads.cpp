@@ -3,6 +3,7 @@
 #include "ithread.h"
 
 #include <atomic>
+#include <cstdio>
 #include <condition_variable>
 #include <mutex>
 
@@ -28,7 +29,13 @@ void JobThreads::Start(IThread& thread, std::function<void()> body) {
     try {
         thread.start(
             [body = std::move(body)] {
-                body();
+                // A job reports its own failures; whatever still escapes ends its thread, never
+                // the program, and the thread is counted out all the same.
+                try {
+                    body();
+                } catch (...) {
+                    std::fputs("ostrel: a job's thread ended with an error\n", stderr);
+                }
                 Count(-1);
             },
             true);

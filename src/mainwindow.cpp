@@ -11,6 +11,8 @@
 #include "settingsprofile.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -118,7 +120,18 @@ void MainWindow::BuildWindows() {
 }
 
 MainWindow::~MainWindow() {
-    StopJobs();
+    if (!StopJobs()) {
+        // A job did not stop in time (its disk is slow, say): it still reads the settings, the
+        // language library and this window, so nothing of them may go. The settings are saved,
+        // and the program ends here; what the job left incomplete is found by the next run.
+        try {
+            theSettings->Save();
+        } catch (const IException& failure) {
+            ShowSettingsNotSaved(theSettings->name(), failure);
+        }
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
     // The notebook's pages refer to the settings: it goes first.
     delete settingsDialog;
     settingsDialog = nullptr;

@@ -27,6 +27,7 @@
 #include "jobhost.h"
 #include "layoutsplitcanvas.h"
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -69,6 +70,11 @@ public:
     // The jobs' host window: owner of their boxes and dialogs, receiver of their finish commands.
     IWindow* HostWindow() override { return this; }
 
+    // How long leaving the program waits for running jobs to stop (tests shorten it). A job
+    // still running then uses the settings, the language library and this window: the
+    // destructor saves the settings and ends the program at once, freeing nothing.
+    static std::chrono::milliseconds jobStopLimit;
+
 protected:
     // Commands and system commands (the command handling).
     bool command(ICommandEvent& event) override;
@@ -94,8 +100,9 @@ private:
     void PassToPanes(unsigned long commandId);
     // CMD_SETTINGS: builds the settings notebook the first time, then centres and shows it.
     void ShowSettings();
-    // Run by the destructor before the settings go: stops the jobs and waits for their threads.
-    void StopJobs();
+    // Run by the destructor before the settings go: stops the jobs and waits for their threads
+    // (at most jobStopLimit). True when none runs any more.
+    bool StopJobs();
 
     void BuildWindows();
     void ArrangeWindows();

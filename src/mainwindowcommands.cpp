@@ -24,9 +24,10 @@ namespace {
 constexpr unsigned long messageExit = 3008;
 constexpr unsigned long messageExitWithJobs = 3007;
 constexpr unsigned long helpKeysPanel = 308;
-// Long enough for every job to see its stop; a thread still busy then is left behind.
-constexpr std::chrono::seconds jobStopLimit{30};
 } // namespace
+
+// Long enough for every job to see its stop and remove what it left incomplete.
+std::chrono::milliseconds MainWindow::jobStopLimit{30000};
 
 bool MainWindow::command(ICommandEvent& event) {
     return Command(event);
@@ -171,19 +172,21 @@ bool MainWindow::QueryExit() {
     return allowed;
 }
 
-void MainWindow::StopJobs() {
+bool MainWindow::StopJobs() {
     if (aUUDecodeSet.empty() && aUUEncodeList.empty() && JobThreads::Running() == 0)
-        return;
-    // Decode jobs stop at their next window, encode jobs at their next line; their window calls
-    // are dropped once the loop has ended, so none of them waits for this thread.
+        return true;
+    // Decode jobs stop at their next window, encode jobs at their next line, and each removes
+    // what it left incomplete; their window calls are dropped once the loop has ended, so none
+    // of them waits for this thread.
     stopRequested = 1;
     JobThreads::RequestLeave();
     if (!JobThreads::WaitForAll(jobStopLimit))
-        return; // a job still runs: its object must outlive it
+        return false; // a job still runs: its object must outlive it
     for (UUDecode* job : aUUDecodeSet)
         delete job;
     for (UUEncode* job : aUUEncodeList)
         delete job;
     aUUDecodeSet.clear();
     aUUEncodeList.clear();
+    return true;
 }

@@ -107,6 +107,7 @@ bool ProcessFiles::StartDecodeJobs(ISetCanvas* progressCanvas, IWindow* containe
         IString outputPath = aDecodeEntrySet.begin()->first;
         PartSet* parts = aDecodeEntrySet.begin()->second.Parts();
         bool settled = false;
+        bool mayOverwrite = theSettings->OverwriteDecodedFiles() != 0;
         while (!settled) {
             if (theSettings->ConfirmFileOrder() != 0 && parts->size() > 1 && AskFileOrder() == 2) {
                 Cancel(decodeSet);
@@ -118,6 +119,7 @@ bool ProcessFiles::StartDecodeJobs(ISetCanvas* progressCanvas, IWindow* containe
             IString newPath;
             switch (AskExistingOutput(outputPath, newPath)) {
             case 0:
+                mayOverwrite = true;
                 break;
             case 1:
                 aDecodeEntrySet.erase(outputPath);
@@ -143,7 +145,8 @@ bool ProcessFiles::StartDecodeJobs(ISetCanvas* progressCanvas, IWindow* containe
         }
         if (!parts)
             continue;
-        decodeSet.insert(new UUDecode(DecodeEntry(outputPath, parts), progressCanvas, mainWindow, container));
+        decodeSet.insert(
+            new UUDecode(DecodeEntry(outputPath, parts, mayOverwrite), progressCanvas, mainWindow, container));
         startedOutputs.insert(outputPath);
         aDecodeEntrySet.erase(outputPath); // the job owns the part set now
     }

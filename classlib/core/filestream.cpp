@@ -417,6 +417,23 @@ bool OutFileStream::open(const IString& path, FileMode mode, OpenFlags flags) {
     return true;
 }
 
+bool OutFileStream::adopt(int fd, FileMode mode) {
+    if (fd_ >= 0 || fd < 0) {
+        if (fd >= 0)
+            ::close(fd);
+        setstate(failbit);
+        return false;
+    }
+    fd_ = fd;
+    lastError_ = 0;
+    mode_ = mode;
+    buf_.resize(bufferSize);
+    used_ = 0;
+    written_ = 0;
+    clear();
+    return true;
+}
+
 bool OutFileStream::truncate() {
     int result;
     do
@@ -442,6 +459,7 @@ void OutFileStream::rawWrite(const char* data, std::size_t n) {
             put = ::write(fd_, data, n);
         while (put < 0 && errno == EINTR);
         if (put <= 0) {
+            lastError_ = put < 0 ? errno : ENOSPC;
             setstate(badbit);
             return;
         }
@@ -532,8 +550,11 @@ bool OutFileStream::close() {
     }
     flush();
     bool ok = !fail();
-    if (::close(fd_) != 0)
+    if (::close(fd_) != 0) {
+        if (ok)
+            lastError_ = errno;
         ok = false;
+    }
     fd_ = -1;
     if (ok)
         clear();

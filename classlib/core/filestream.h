@@ -130,15 +130,20 @@ public:
     // (named pipe, socket, device) is a failed open (ENXIO) and is left untouched. Returns good();
     // on failure lastError() tells why.
     bool open(const IString& path, FileMode mode, OpenFlags flags = replace);
+    // Takes over fd, a file open for writing, as if it had been opened here; false (fd closed)
+    // when the stream is open already.
+    bool adopt(int fd, FileMode mode);
     // Empties the open file (nothing buffered may be pending). False when it could not be done.
     bool truncate();
     // The identity of the open file; false when not open.
     bool fileId(FileId& id) const;
-    // The error number (errno) of the last open or truncate that failed; 0 when none did.
+    // The error number (errno) of the last open, truncate, write or close that failed; 0 when
+    // none did. A failed write sets bad at once, so that a writer can stop there.
     int lastError() const { return lastError_; }
     // Flushes and closes; false (and fail set) when anything written could not reach the file.
     bool close();
     bool isOpen() const { return fd_ >= 0; }
+    int handle() const { return fd_; }
 
     OutFileStream& write(const char* data, std::size_t n);
     OutFileStream& write(const IString& text) { return write(text.c_str(), text.length()); }

@@ -3,6 +3,7 @@
 #include "iexception.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -69,7 +70,12 @@ void IThread::start(std::function<void()> fn, bool) {
     try {
         auto finished = std::make_shared<std::atomic<bool>>(false);
         std::thread thread([fn = std::move(fn), finished] {
-            fn();
+            // An exception that leaves a thread's function would end the whole program.
+            try {
+                fn();
+            } catch (...) {
+                std::fputs("ostrel: a thread ended with an error\n", stderr);
+            }
             finished->store(true);
         });
         std::lock_guard lock(registry.mutex);

@@ -19,7 +19,7 @@ public:
 
     // Starts fn on a new thread. autoInitGUI mirrors the window-system support flag; every
     // thread of this layer has it, so it is accepted and ignored. Throws IAccessError when no
-    // thread can be created.
+    // thread can be created. An exception that fn lets escape ends the thread, not the program.
     void start(std::function<void()> fn, bool autoInitGUI = true);
     bool isStarted() const { return started_; }
 

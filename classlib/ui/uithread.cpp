@@ -4,7 +4,9 @@
 #include <QMetaObject>
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -28,7 +30,12 @@ void RunNextQueued() {
         fn = std::move(queue.front());
         queue.pop_front();
     }
-    fn();
+    // A posted call has nobody to hand an exception to; it must not unwind the event loop.
+    try {
+        fn();
+    } catch (...) {
+        std::fputs("ostrel: a call on the user-interface thread ended with an error\n", stderr);
+    }
 }
 
 void Enqueue(QCoreApplication* app, std::function<void()> fn) {
@@ -62,16 +69,26 @@ bool UiThread::run(const std::function<void()>& fn) {
         std::mutex m;
         std::condition_variable cv;
         bool done = false;
+        std::exception_ptr failure;
     };
     auto call = std::make_shared<Call>();
     call->fn = fn;
     Enqueue(
         app,
         [call] {
-            // After the loop has ended the caller may have given up and left: do not call back.
-            if (!loopEnded)
-                call->fn();
+            // An exception is the caller's: it must neither run into the event loop nor leave the
+            // caller waiting. After the loop has ended the caller may have given up and left: do
+            // not call back.
+            std::exception_ptr failure;
+            if (!loopEnded) {
+                try {
+                    call->fn();
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+            }
             std::lock_guard lock(call->m);
+            call->failure = failure;
             call->done = true;
             call->cv.notify_all();
         });
@@ -81,6 +98,8 @@ bool UiThread::run(const std::function<void()>& fn) {
             return false;
         call->cv.wait_for(lock, std::chrono::milliseconds(50));
     }
+    if (call->failure)
+        std::rethrow_exception(call->failure);
     return true;
 }
 

@@ -15,7 +15,8 @@ namespace UiThread {
 bool isUiThread();
 // Makes the calling thread the user-interface thread (called by the application object).
 void setUiThread();
-// Runs fn on the user-interface thread and waits for it; returns false when it was dropped.
+// Runs fn on the user-interface thread and waits for it; returns false when it was dropped. An
+// exception that fn throws is thrown again here, on the calling thread.
 bool run(const std::function<void()>& fn);
 // Queues fn for the user-interface thread without waiting.
 void post(std::function<void()> fn);

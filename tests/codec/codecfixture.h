@@ -96,7 +96,7 @@ protected:
         auto* set = new PartSet;
         for (const std::string& part : parts)
             set->insert(part.c_str());
-        UUDecode job(DecodeEntry(output.c_str(), set), &progress);
+        UUDecode job(DecodeEntry(output.c_str(), set, true), &progress);
         int failure = job.DecodeAllParts();
         delete set;
         return failure;

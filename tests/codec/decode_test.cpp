@@ -302,6 +302,7 @@ TEST_F(DecodeTest, OutputThatIsAPartOrAnotherJobsFileIsRefused) {
     ASSERT_EQ(otherJob.OpenOutput(dir.file("out").c_str(), false, held, FileMode::binary, error), FileClaims::opened);
     held.write("other job's data");
     held.close();
+    ASSERT_EQ(otherJob.CommitOutput(dir.file("out").c_str(), 0644, false, error), FileClaims::opened);
     EXPECT_EQ(Decode(parts, dir.file("out")), 1);
     ASSERT_EQ(progress.errors.size(), 1u);
     EXPECT_EQ(progress.errors[0].text(), MessageText(5152, {"out"}));
@@ -310,12 +311,22 @@ TEST_F(DecodeTest, OutputThatIsAPartOrAnotherJobsFileIsRefused) {
     EXPECT_EQ(Decode(parts, dir.file("out")), 0) << "once that job is done, the file is the user's";
 }
 
-TEST_F(DecodeTest, StopRequestEndsAfterOneWindow) {
+// A stop request ends the job after the window it is seen in; the cut output is not left behind,
+// and a user's file that it was to replace stays as it was.
+TEST_F(DecodeTest, StopRequestEndsAfterOneWindowAndLeavesNoCutOutput) {
     auto parts = EncodeBytes(RandomBytes(45 * 100, 2));
-    stopRequested = 1;
-    EXPECT_EQ(Decode(parts, dir.file("out")), 1);
-    EXPECT_EQ(ReadFile(dir.file("out")).size(), 45u * 4);
-    stopRequested = 0;
+    for (const bool userFile : {false, true}) {
+        if (userFile)
+            WriteFile(dir.file("out"), "the user's file");
+        const auto before = Listing(dir.path());
+        stopRequested = 1;
+        EXPECT_EQ(Decode(parts, dir.file("out")), 1) << userFile;
+        stopRequested = 0;
+        EXPECT_EQ(Listing(dir.path()), before) << userFile << ": no cut output, no temporary file";
+        if (userFile)
+            EXPECT_EQ(ReadFile(dir.file("out")), "the user's file");
+        EXPECT_TRUE(progress.errors.empty()) << "a stop is no failure to report";
+    }
 }
 
 TEST_F(DecodeTest, AMissingLastPartIsReportedAsAFailure) {

@@ -390,5 +390,7 @@ TEST_F(CodecTest, NoPartIsWrittenOverAnInputAnEarlierPartOrAnotherJobsFile) {
     EXPECT_EQ(name.str(), d + "p2.uue");
     EXPECT_EQ(typed.refusals, (std::vector<std::string>{text(5151, "p1.uue"), text(5151, "p1.uue"),
                                                         MessageText(5154).str()}));
-    EXPECT_EQ(ReadFile(d + "p1.uue"), "part 1");
+    // The earlier part waits, untouched, until the whole output goes under its names.
+    EXPECT_EQ(ReadFile(FileClaims::TemporaryNameOf((d + "p1.uue").c_str()).str()), "part 1");
+    EXPECT_FALSE(FileExists(d + "p1.uue"));
 }

@@ -18,19 +18,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// The names in a directory, sorted, hidden ones left out.
-inline std::vector<std::string> Listing(const std::string& dir) {
-    std::vector<std::string> names;
-    if (DIR* d = ::opendir(dir.c_str())) {
-        while (dirent* e = ::readdir(d))
-            if (e->d_name[0] != '.')
-                names.push_back(e->d_name);
-        ::closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // n bytes of a fixed pseudo-random sequence.
 inline std::string Bytes(std::size_t n, unsigned seed = 1) {
     std::string bytes(n, '\0');

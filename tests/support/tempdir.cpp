@@ -1,6 +1,9 @@
 #include "tempdir.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -68,4 +71,16 @@ ScopedCwd::ScopedCwd(const std::string& dir) : old_(std::filesystem::current_pat
 ScopedCwd::~ScopedCwd() {
     std::error_code ec;
     std::filesystem::current_path(old_, ec);
+}
+
+std::vector<std::string> Listing(const std::string& dir) {
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (dirent* e = ::readdir(d))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                names.push_back(e->d_name);
+        ::closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class TempDir {
 public:
@@ -27,6 +28,8 @@ void WriteFile(const std::string& path, const std::string& bytes);
 std::string BuiltLibrary(const char* baseName);
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
+// The names in a directory, hidden ones included ("." and ".." left out), sorted.
+std::vector<std::string> Listing(const std::string& dir);
 
 class ScopedEnv {
 public:
