@@ -17,6 +17,8 @@ constexpr unsigned long messageInvalidCharacter = 5002;
 constexpr unsigned long messageInputInUse = 5155;
 constexpr unsigned long messageNotReadable = 32933;
 constexpr unsigned long messageSizeDiffers = 5100;
+constexpr unsigned long messageNotDeleted = 5010;
+constexpr unsigned long messageOutputGone = 5173;
 } // namespace
 
 UUDecode::UUDecode(const DecodeEntry& entry, JobProgress* progress, EncodeQuestions* questions)
@@ -412,4 +414,30 @@ int UUDecode::FinishOutput(int failure, bool stopped) {
     }
     outputCommitted = JobOutput::Commit(claims, outputPath, OutputPermissions(), true, questions, *progress);
     return outputCommitted ? failure : 1;
+}
+
+void UUDecode::ReportPart(unsigned long messageId, const IString& part) {
+    const IString text = MessageText(messageId, {FileNameOf(part)});
+    if (showPartBox) {
+        showPartBox(text);
+        return;
+    }
+    IAccessError error(text, 0, IException::unrecoverable);
+    error.addLocation({"decode", "UUDecode::DeleteSources()", __LINE__});
+    progress->ShowError(error);
+}
+
+void UUDecode::DeleteSources() {
+    if (!parts)
+        return;
+    // Each part goes only while the decoded file stands for it: whole, on disk, and still the
+    // file at its name (not deleted or replaced meanwhile).
+    for (const IString& part : *parts) {
+        if (!claims.OutputInPlace(outputPath)) {
+            ReportPart(messageOutputGone, outputPath);
+            return;
+        }
+        if (claims.DeleteInput(part) != 0)
+            ReportPart(messageNotDeleted, part);
+    }
 }

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class EncodeQuestions;
@@ -143,6 +144,8 @@ public:
     int beginMode = -1;      // the mode of the output's first begin line, once met
     EncodeQuestions* questions = nullptr;
     std::unique_ptr<EncodeQuestions> ownedQuestions;
+    // Shows a box about a part that stays (by the job's main window); unset, the progress's box.
+    std::function<void(const IString& text)> showPartBox;
 
 private:
     // Records the parts as read and opens the output; false, reported, when refused.

@@ -15,11 +15,6 @@
 #include "pathhelpers.h"
 #include "settingsprofile.h"
 
-namespace {
-constexpr unsigned long messageNotDeleted = 5010;
-constexpr unsigned long messageOutputGone = 5173;
-}
-
 UUDecode::UUDecode(const DecodeEntry& entry, ISetCanvas* progressCanvas, JobHost* mainWindow, IWindow* container)
     : UUDecode(entry, nullptr) {
     auto ownRow = std::make_unique<JobRow>(progressCanvas, mainWindow->HostWindow(), container);
@@ -31,6 +26,10 @@ UUDecode::UUDecode(const DecodeEntry& entry, ISetCanvas* progressCanvas, JobHost
     // ProcessFiles looked: asked about the output, as ProcessFiles asks.
     ownedQuestions = std::make_unique<JobQuestions>(mainWindow->HostWindow(), IString(), outputPath);
     questions = ownedQuestions.get();
+    // The boxes about parts that stay are the main window's.
+    showPartBox = [mainWindow](const IString& text) {
+        IMessageBox(mainWindow->HostWindow()).show(text, IMessageBox::okButton | IMessageBox::errorIcon);
+    };
     mainWindow->AddProgressRow(row->rowHeight);
     JobThreads::Start(thread, [this] { Run(); });
 }
@@ -64,28 +63,4 @@ void UUDecode::Run() {
         row->FileCreated(outputPath);
     // From here on the main window may delete the job at any moment.
     mainWindow->HostWindow()->postEvent(IEventIds::WM_COMMAND, CMD_DECODE_DONE, static_cast<void*>(this));
-}
-
-void UUDecode::ReportPart(unsigned long messageId, const IString& part) {
-    const IString text = MessageText(messageId, {FileNameOf(part)});
-    if (mainWindow) {
-        IMessageBox(mainWindow->HostWindow()).show(text, IMessageBox::okButton | IMessageBox::errorIcon);
-        return;
-    }
-    IAccessError error(text, 0, IException::unrecoverable);
-    progress->ShowError(error);
-}
-
-void UUDecode::DeleteSources() {
-    if (!parts)
-        return;
-    // The parts are deleted only while the decoded file stands for them: whole, on disk, and
-    // still the file at its name (not deleted or replaced meanwhile).
-    if (!claims.OutputInPlace(outputPath)) {
-        ReportPart(messageOutputGone, outputPath);
-        return;
-    }
-    for (const IString& part : *parts)
-        if (claims.DeleteInput(part) != 0)
-            ReportPart(messageNotDeleted, part);
 }

@@ -75,18 +75,15 @@ unsigned long FileClaims::RefusalMessage(Outcome outcome) {
 
 unsigned FileClaims::NewFilePermissions() {
     // Read from the process's status: setting the mask to read it would race with other threads.
-    static const unsigned permissions = [] {
-        unsigned mask = 022;
-        if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
-            char line[256];
-            while (std::fgets(line, sizeof line, status))
-                if (std::sscanf(line, "Umask: %o", &mask) == 1)
-                    break;
-            std::fclose(status);
-        }
-        return 0666u & ~mask;
-    }();
-    return permissions;
+    unsigned mask = 022;
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "Umask: %o", &mask) == 1)
+                break;
+        std::fclose(status);
+    }
+    return 0666u & ~mask;
 }
 
 bool FileClaims::AddInputLocked(const FileId& id, const IString& path, int lock) {

@@ -2,7 +2,9 @@
 #include "tempdir.h"
 
 #include <cerrno>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <string>
 #include <vector>
@@ -235,11 +237,33 @@ TEST(FileStream, BinaryRoundTripOfLargeData) {
     EXPECT_EQ(back, data);
 }
 
-TEST(FileStream, FullDiskIsReportedAtClose) {
-    OutFileStream out;
-    if (!out.open("/dev/full", FileMode::binary))
-        GTEST_SKIP() << "no /dev/full";
-    out.write("data", 4);
-    EXPECT_FALSE(out.close());
-    EXPECT_TRUE(out.fail());
+// A file size limit stands in for a full disk: the write that fails sets bad at once, with the
+// reason; a failure still buffered shows at the close.
+TEST(FileStream, FullDiskIsReportedWithItsReason) {
+    TempDir dir;
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 100 * 1024;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const std::string block(1 << 20, 'x');
+    OutFileStream big;
+    ASSERT_TRUE(big.open(dir.file("big").c_str(), FileMode::binary));
+    big.write(block.data(), block.size());
+    const bool badAtOnce = big.bad();
+    const int reason = big.lastError();
+    OutFileStream small1;
+    ASSERT_TRUE(small1.open(dir.file("small").c_str(), FileMode::binary));
+    small1.write(block.data(), 200 * 1024);
+    const bool goodWhileBuffered = small1.good();
+    const bool closed = small1.close();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_TRUE(badAtOnce);
+    EXPECT_EQ(reason, EFBIG);
+    EXPECT_FALSE(big.close());
+    EXPECT_TRUE(goodWhileBuffered);
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(small1.fail());
+    EXPECT_EQ(small1.lastError(), EFBIG);
 }

@@ -166,6 +166,34 @@ TEST(IWindowThreads, OperationsFromAWorkerAreCarriedToTheUiThread) {
     EXPECT_EQ(label.size(), ISize(120, 24));
 }
 
+// A carried call that throws hands its exception back to the thread that made it: it neither
+// runs into the event loop nor leaves that thread waiting, and the loop goes on serving calls.
+TEST(IWindowThreads, AnExceptionOfACarriedCallReachesItsCaller) {
+    TestApp();
+    IStaticText label(6, nullptr, nullptr, IRectangle(), 0);
+    std::atomic<bool> done = false;
+    std::string caught;
+    std::thread worker([&] {
+        try {
+            UiThread::run([] {
+                IAccessError error("no such text");
+                throw error;
+            });
+        } catch (const IException& error) {
+            caught = error.text().str();
+        }
+        label.setText("after the failure");
+        done = true;
+    });
+    const bool finished = ProcessEventsUntil([&] { return done.load(); });
+    if (!finished)
+        worker.detach(); // it waits for good: the failure
+    ASSERT_TRUE(finished);
+    worker.join();
+    EXPECT_EQ(caught, "no such text");
+    EXPECT_EQ(label.text(), IString("after the failure"));
+}
+
 TEST(IFrameWindow, BuiltFromTheFrameResourceWithMenuAndTitle) {
     TestApp();
     IFrameWindow frame(1, IWindow::desktopWindow(), nullptr, IRectangle(),

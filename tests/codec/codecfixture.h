@@ -4,6 +4,7 @@
 
 #include "decode.h"
 #include "encode.h"
+#include "encodequestions.h"
 #include "globals.h"
 #include "idynamiclinklibrary.h"
 #include "iexception.h"
@@ -42,6 +43,34 @@ public:
     std::vector<unsigned> percents;
     std::vector<IException> errors;
     std::vector<std::string> created;
+};
+
+// Answers the name dialog from a list of names and the overwrite question from a list of answers;
+// records the refusals shown.
+class ScriptedQuestions : public EncodeQuestions {
+public:
+    int AskOutputName(IString& name, int& autoNumberParts) override {
+        if (names.empty())
+            return 2;
+        name = names.front().c_str();
+        names.erase(names.begin());
+        autoNumberParts = derive;
+        return 1;
+    }
+    int AskOverwrite(const IString& existingName, IString& newName) override {
+        asked.push_back(existingName.str());
+        if (asked.size() > answers.size())
+            return 2;
+        auto [answer, name] = answers.at(asked.size() - 1);
+        newName = name.c_str();
+        return answer;
+    }
+    void ShowRefusal(const IString& text) override { refusals.push_back(text.str()); }
+    std::vector<std::string> names;
+    int derive = 1;
+    std::vector<std::pair<int, std::string>> answers;
+    std::vector<std::string> asked;
+    std::vector<std::string> refusals;
 };
 
 // An unrecoverable error with that text and id, thrown from one place.

@@ -187,36 +187,6 @@ TEST_F(CodecTest, FstatFailureThrowsAccessError) {
     }
 }
 
-namespace {
-// Answers the name dialog from a list of names and the overwrite question from a list of answers;
-// records the refusals shown.
-class ScriptedQuestions : public EncodeQuestions {
-public:
-    int AskOutputName(IString& name, int& autoNumberParts) override {
-        if (names.empty())
-            return 2;
-        name = names.front().c_str();
-        names.erase(names.begin());
-        autoNumberParts = derive;
-        return 1;
-    }
-    int AskOverwrite(const IString& existingName, IString& newName) override {
-        asked.push_back(existingName.str());
-        if (asked.size() > answers.size())
-            return 2;
-        auto [answer, name] = answers.at(asked.size() - 1);
-        newName = name.c_str();
-        return answer;
-    }
-    void ShowRefusal(const IString& text) override { refusals.push_back(text.str()); }
-    std::vector<std::string> names;
-    int derive = 1;
-    std::vector<std::pair<int, std::string>> answers;
-    std::vector<std::string> asked;
-    std::vector<std::string> refusals;
-};
-} // namespace
-
 TEST_F(CodecTest, AutomaticPartNames) {
     const struct Case {
         const char* input;

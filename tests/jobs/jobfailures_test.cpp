@@ -73,6 +73,12 @@ TEST_F(JobFailureTest, FullDiskIsReportedAndNothingIncompleteAnnounced) {
     const std::string big = Lines(4000); // about 180 KB of output
     WriteFile(in + "big.uue", "begin 644 big.bin\r\n" + big + "`\r\nend\r\n");
     WriteFile(in + "big.dat", std::string(200000, 'x'));
+    // The user's big.bin, which the user agrees to overwrite when asked.
+    WriteFile(out + "big.bin", "the user's big.bin");
+    answerer.QueueDialog([](IFrameWindow& dialog) {
+        TypeAndPress(dialog, 335, "", 1);
+        return dialog.result();
+    });
     // A file-size limit stands in for a full disk: writes past it fail with EFBIG.
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit old{};
@@ -83,13 +89,15 @@ TEST_F(JobFailureTest, FullDiskIsReportedAndNothingIncompleteAnnounced) {
     Process({"big.uue", "big.dat"});
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::vector<IString> texts = answerer.BoxTexts();
-    ASSERT_EQ(texts.size(), 2u);
     std::sort(texts.begin(), texts.end()); // the two jobs report in either order
-    EXPECT_NE(texts[0].indexOf("big.000 could not be written"), 0u);
-    EXPECT_NE(texts[1].indexOf("big.bin could not be written"), 0u);
+    // One box each, with the reason.
+    EXPECT_EQ(texts, (std::vector<IString>{MessageText(5170, {"big.000", MessageText(5177)}),
+                                           MessageText(5170, {"big.bin", MessageText(5177)})}));
+    EXPECT_EQ(answerer.DialogIds(), std::vector<unsigned long>{330});
     EXPECT_TRUE(FileExists(in + "big.uue")) << "an incomplete output keeps its source";
-    for (const std::string& created : pane->created)
-        EXPECT_NE(created, out + "big.000") << "an incomplete part is never announced";
+    EXPECT_TRUE(pane->created.empty()) << "nothing incomplete is announced";
+    EXPECT_EQ(Listing(out), std::vector<std::string>{"big.bin"}) << "nothing incomplete is left";
+    EXPECT_EQ(ReadFile(out + "big.bin"), "the user's big.bin") << "the overwritten file stays until replaced";
 }
 
 TEST_F(JobFailureTest, InputThatVanishedBeforeItsJobIsReported) {

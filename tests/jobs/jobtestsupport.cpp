@@ -39,6 +39,13 @@ bool RunEventsUntil(const std::function<bool()>& done) {
 
 Answerer::Answerer() {
     IMessageBox::setTestAnswerer([this](const IMessageBox::Record& record) {
+        std::function<void(const IMessageBox::Record&)> onBox;
+        {
+            std::lock_guard lock(mutex_);
+            onBox = onBox_;
+        }
+        if (onBox)
+            onBox(record);
         std::lock_guard lock(mutex_);
         boxes_.push_back(record);
         if (boxAnswers_.empty())
@@ -69,6 +76,11 @@ Answerer::~Answerer() {
 void Answerer::QueueBox(IMessageBox::Response response) {
     std::lock_guard lock(mutex_);
     boxAnswers_.push_back(response);
+}
+
+void Answerer::OnBox(std::function<void(const IMessageBox::Record&)> action) {
+    std::lock_guard lock(mutex_);
+    onBox_ = std::move(action);
 }
 
 void Answerer::QueueDialog(DialogAction action) {

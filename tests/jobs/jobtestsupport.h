@@ -29,6 +29,9 @@ public:
     ~Answerer();
 
     void QueueBox(IMessageBox::Response response);
+    // Runs action on every box before it is answered, on the thread that shows the box (a job's
+    // thread waits meanwhile, as for a user).
+    void OnBox(std::function<void(const IMessageBox::Record&)> action);
     void QueueDialog(DialogAction action);
     void QueueDialog(unsigned long result);
 
@@ -39,6 +42,7 @@ public:
 private:
     mutable std::mutex mutex_;
     std::deque<IMessageBox::Response> boxAnswers_;
+    std::function<void(const IMessageBox::Record&)> onBox_;
     std::deque<DialogAction> dialogAnswers_;
     std::vector<IMessageBox::Record> boxes_;
     std::vector<unsigned long> dialogs_;

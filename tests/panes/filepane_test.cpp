@@ -1,6 +1,8 @@
+#include "childprocess.h"
 #include "combocommandhandler.h"
 #include "commands.h"
 #include "drivecombobox.h"
+#include "fileclaims.h"
 #include "ipopupmenu.h"
 #include "isystempointer.h"
 #include "messagetext.h"
@@ -8,6 +10,7 @@
 #include "panemenuhandler.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCursor>
 #include <QContextMenuEvent>
 #include <QTest>
@@ -444,6 +447,65 @@ TEST_F(FilePaneTest, PopUpDeleteDeletesTheRecordUnderTheMenuAndKeepsTheSelection
     Settle();
     EXPECT_FALSE(FileExists(dir.file("c.txt")));
     EXPECT_TRUE(FileExists(dir.file("A.txt")) && FileExists(dir.file("b.txt")));
+}
+
+// A file that a running job reads or writes, in this program or in another instance of it (a
+// second process), stays while the job runs, and the box says why; the growing output of a job
+// is such a file. Deleted from a real pop-up menu over the selection; the files checked on disk.
+TEST_F(FilePaneTest, AFileARunningJobHoldsIsKeptAndTheBoxSaysWhy) {
+    IPopUpMenu::setTestAnswerer(nullptr);
+    settings->SetConfirmFileDelete(0);
+    WriteFile(dir.file("read.uue"), "read by a job");
+    WriteFile(dir.file("other.uue"), "read by the other instance");
+    auto job = std::make_unique<FileClaims>();
+    ASSERT_TRUE(job->AddInput(IString(dir.file("read.uue"))));
+    OutFileStream output;
+    int error = 0;
+    ASSERT_EQ(job->OpenOutput(dir.file("z.bin").c_str(), false, output, FileMode::binary, error), FileClaims::opened);
+    output.write("growing", 7);
+    output.flush();
+    const std::string growing = FileClaims::TemporaryNameOf(dir.file("z.bin").c_str()).str();
+    auto other = std::make_unique<ChildProcess>(ProgramBesideTest("claimholder"),
+                                                std::vector<std::string>{"read", dir.file("other.uue")});
+    ASSERT_EQ(other->ReadLine(), "held");
+    pane->sendEvent(WM_COMMAND, CMD_REFRESH, 0UL);
+    std::vector<std::string> held{"read.uue", "other.uue", growing.substr(growing.rfind('/') + 1)};
+    auto deleteThem = [&] {
+        for (ICnrObj* object : pane->objects())
+            pane->setSelected(object, false);
+        for (const std::string& name : held)
+            pane->setSelected(Record(*pane, name));
+        boxes.clear();
+        RightClick(Record(*pane, "read.uue"));
+        ASSERT_TRUE(ChooseFromMenu(Qt::Key_D));
+        Settle();
+    };
+    deleteThem();
+    std::vector<IString> texts;
+    for (const auto& box : boxes)
+        texts.push_back(box.text);
+    std::vector<IString> expected;
+    for (const std::string& name : held)
+        expected.push_back(MessageText(5171, {IString(dir.file(name))}));
+    std::sort(texts.begin(), texts.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(texts, expected);
+    for (const std::string& name : held) {
+        EXPECT_TRUE(FileExists(dir.file(name))) << name;
+        EXPECT_NE(Record(*pane, name), nullptr) << name;
+    }
+    EXPECT_EQ(ReadFile(dir.file("other.uue")), "read by the other instance");
+
+    // Once the jobs are done the files are the user's to delete (the unfinished output went with
+    // its job).
+    output.close();
+    job.reset();
+    other.reset();
+    held.pop_back();
+    deleteThem();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(Listing(dir.path()) == (std::vector<std::string>{"-dash", ".hidden", "A.txt", "b.txt", "dots.in.name",
+                                                                  "sub dir", "\xe4rger"}));
 }
 
 TEST_F(FilePaneTest, AFileCreatedIsAddedOnlyInItsOwnDirectory) {
