@@ -7,11 +7,14 @@
 #include "windowprivate.h"
 #include "winevent.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
 #include <QVariant>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 class DesktopWindow : public IWindow {};
@@ -81,6 +84,14 @@ void IWindow::adoptTemplateControl(unsigned long id, IWindow* parent, const char
 void IWindow::childAdded(IWindow*) {}
 
 QWidget* IWindow::qtWidget() const {
+#if defined(__SANITIZE_THREAD__)
+    // The thread sanitizer cannot see inside the toolkit: a widget reached from another thread
+    // than the user-interface thread (instead of through UiThread) is caught here.
+    if (QCoreApplication::instance() && !UiThread::isUiThread() && !UiThread::isShutDown()) {
+        std::fputs("ostrel: a widget was reached off the user-interface thread\n", stderr);
+        std::abort();
+    }
+#endif
     return d_->widget;
 }
 

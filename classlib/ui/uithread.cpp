@@ -1,7 +1,8 @@
 #include "uithread.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
+#include <QEvent>
+#include <QObject>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -38,12 +39,28 @@ void RunNextQueued() {
     }
 }
 
-void Enqueue(QCoreApplication* app, std::function<void()> fn) {
+// Receives one plain event per queued call, on the user-interface thread. A plain event carries
+// no data of ours across threads (a queued slot object would: it is written here and read there,
+// handed over inside the toolkit where the thread sanitizer cannot see it).
+class Carrier : public QObject {
+public:
+    static constexpr QEvent::Type callQueued = QEvent::User;
+
+protected:
+    // The toolkit tells the event's type (its only one of that range); the event itself is not
+    // read here, as its fields were written on the thread that posted it.
+    void customEvent(QEvent*) override { RunNextQueued(); }
+};
+// Made on the user-interface thread, never destroyed: calls may be queued until the process ends.
+std::atomic<Carrier*> carrier{nullptr};
+
+void Enqueue(std::function<void()> fn) {
     {
         std::lock_guard lock(queueMutex);
         queue.push_back(std::move(fn));
     }
-    QMetaObject::invokeMethod(app, &RunNextQueued, Qt::QueuedConnection);
+    if (Carrier* receiver = carrier.load())
+        QCoreApplication::postEvent(receiver, new QEvent(Carrier::callQueued));
 }
 } // namespace
 
@@ -53,15 +70,18 @@ bool UiThread::isUiThread() {
     return QCoreApplication::instance() && std::this_thread::get_id() == uiThreadId.load();
 }
 
-void UiThread::setUiThread() { uiThreadId = std::this_thread::get_id(); }
+void UiThread::setUiThread() {
+    uiThreadId = std::this_thread::get_id();
+    if (!carrier.load())
+        carrier = new Carrier;
+}
 
 bool UiThread::run(const std::function<void()>& fn) {
     if (isUiThread()) {
         fn();
         return true;
     }
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || loopEnded)
+    if (!QCoreApplication::instance() || loopEnded)
         return false;
     // A shared state, so a caller abandoned at shutdown never leaves the queued call dangling.
     struct Call {
@@ -74,7 +94,6 @@ bool UiThread::run(const std::function<void()>& fn) {
     auto call = std::make_shared<Call>();
     call->fn = fn;
     Enqueue(
-        app,
         [call] {
             // An exception is the caller's: it must neither run into the event loop nor leave the
             // caller waiting. After the loop has ended the caller may have given up and left: do
@@ -104,8 +123,8 @@ bool UiThread::run(const std::function<void()>& fn) {
 }
 
 void UiThread::post(std::function<void()> fn) {
-    if (QCoreApplication* app = QCoreApplication::instance())
-        Enqueue(app, std::move(fn));
+    if (QCoreApplication::instance())
+        Enqueue(std::move(fn));
 }
 
 void UiThread::shutDown() {
