@@ -16,8 +16,11 @@ tests=(
     "panes_tests *"
     "filepane_tests *"
     "jobs_tests *"
-    "codec_tests CodecTest.PartThatCannotBeCreated*"
+    "codec_tests CodecTest.PartThatCannotBeCreated*:OutputFaultTest.*"
+    "claims_tests *"
 )
+# Programs the tests start beside themselves (another instance's jobs).
+helpers=(claimholder)
 
 user=65534
 scratch=$(mktemp -d)
@@ -25,6 +28,9 @@ trap 'rm -rf "$scratch"' EXIT
 cp build/*.dll build/*.hlp "$scratch"/
 for entry in "${tests[@]}"; do
     cp "build/${entry%% *}" "$scratch"/
+done
+for helper in "${helpers[@]}"; do
+    cp "build/$helper" "$scratch"/
 done
 mkdir -m 700 "$scratch/tmp"
 run_as_user=()
