@@ -16,5 +16,8 @@ struct ClaimHolders {
 
 std::mutex& ClaimRecordLock();
 std::map<FileId, ClaimHolders>& ClaimRecord();
+// Every claim holds an open file for its lock, a job of a thousand parts a thousand of them: the
+// process's limit of open files is raised as far as the system lets it.
+void RaiseDescriptorLimit();
 // Takes writer's claim off the file (the entry goes when nobody holds the file any more).
 void ForgetWriter(const FileId& id, const FileClaims* writer);

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +32,14 @@ constexpr Reason reasons[] = {
     {EIO, 5178}, {EMFILE, 5179}, {ENFILE, 5179}, {ELOOP, 5180}, {EEXIST, 5181}, {EXDEV, 5182},
 };
 } // namespace
+
+void RaiseDescriptorLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max)
+        return;
+    limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? std::max<rlim_t>(limit.rlim_cur, 1 << 20) : limit.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+}
 
 std::mutex& ClaimRecordLock() {
     static std::mutex lock;
@@ -105,6 +114,7 @@ bool FileClaims::AddInputLocked(const FileId& id, const IString& path, int lock)
 }
 
 bool FileClaims::AddInput(const InFileStream& input) {
+    RaiseDescriptorLimit();
     FileId id;
     if (!input.fileId(id))
         return true;
@@ -113,6 +123,7 @@ bool FileClaims::AddInput(const InFileStream& input) {
 }
 
 bool FileClaims::AddInput(const IString& path) {
+    RaiseDescriptorLimit();
     const int lock = FileLocks::OpenRegular(path, O_RDONLY);
     FileId id;
     if (FileLocks::IdOf(lock, id))

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -231,5 +232,37 @@ TEST_F(FileClaimsTest, TheDeletionRuleKeepsWhatMustStay) {
         EXPECT_EQ(job.DeleteInput(file.c_str()), 0) << "the job's own claim does not keep it";
     }
     EXPECT_FALSE(FileExists(file));
+}
+
+// Every claim holds an open file for its lock: a job of many parts must not run out of them at
+// the usual limit of open files, which is raised as far as the system lets it.
+TEST_F(FileClaimsTest, AThousandClaimsNeedNoMoreThanTheSystemAllows) {
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    if (old.rlim_max != RLIM_INFINITY && old.rlim_max < 2100)
+        GTEST_SKIP() << "the system allows only " << old.rlim_max << " open files";
+    rlimit low = old;
+    low.rlim_cur = 256;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    FileClaims job;
+    int error = 0;
+    std::vector<std::unique_ptr<OutFileStream>> outputs;
+    for (int i = 0; i < 1000; ++i) {
+        const std::string input = dir.file("in" + std::to_string(i));
+        WriteFile(input, "part");
+        ASSERT_TRUE(job.AddInput(IString(input))) << i;
+        outputs.push_back(std::make_unique<OutFileStream>());
+        ASSERT_EQ(job.OpenOutput(dir.file("out" + std::to_string(i)).c_str(), false, *outputs.back(), FileMode::binary,
+                                 error),
+                  FileClaims::opened)
+            << i << ": " << error;
+        outputs.back()->close();
+    }
+    // Each still holds its file against another job.
+    FileClaims other;
+    EXPECT_EQ(Write(other, dir.file("in999"), true), FileClaims::otherJobsFile);
+    EXPECT_EQ(Write(other, dir.file("out999"), true), FileClaims::otherJobsFile);
+    job.ReleaseAll();
+    ::setrlimit(RLIMIT_NOFILE, &old);
 }
 } // namespace
