@@ -408,12 +408,7 @@ bool OutFileStream::open(const IString& path, FileMode mode, OpenFlags flags) {
         clear(failbit);
         return false;
     }
-    lastError_ = 0;
-    mode_ = mode;
-    buf_.resize(bufferSize);
-    used_ = 0;
-    written_ = 0;
-    clear();
+    startWriting(mode);
     return true;
 }
 
@@ -425,13 +420,17 @@ bool OutFileStream::adopt(int fd, FileMode mode) {
         return false;
     }
     fd_ = fd;
+    startWriting(mode);
+    return true;
+}
+
+void OutFileStream::startWriting(FileMode mode) {
     lastError_ = 0;
     mode_ = mode;
     buf_.resize(bufferSize);
     used_ = 0;
     written_ = 0;
     clear();
-    return true;
 }
 
 bool OutFileStream::truncate() {

@@ -158,6 +158,8 @@ public:
     std::uint64_t bytesWritten() const { return written_; }
 
 private:
+    // The state of a stream that has just begun writing on fd_.
+    void startWriting(FileMode mode);
     void rawWrite(const char* data, std::size_t n);
     OutFileStream& writeBinary(const char* data, std::size_t n);
 

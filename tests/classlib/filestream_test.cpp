@@ -2,9 +2,8 @@
 #include "tempdir.h"
 
 #include <cerrno>
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
+#include <memory>
 #include <sys/stat.h>
 #include <string>
 #include <vector>
@@ -241,12 +240,7 @@ TEST(FileStream, BinaryRoundTripOfLargeData) {
 // reason; a failure still buffered shows at the close.
 TEST(FileStream, FullDiskIsReportedWithItsReason) {
     TempDir dir;
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 100 * 1024;
-    ::setrlimit(RLIMIT_FSIZE, &small);
+    auto limit = std::make_unique<ScopedFileSizeLimit>(100 * 1024);
     const std::string block(1 << 20, 'x');
     OutFileStream big;
     ASSERT_TRUE(big.open(dir.file("big").c_str(), FileMode::binary));
@@ -258,7 +252,7 @@ TEST(FileStream, FullDiskIsReportedWithItsReason) {
     small1.write(block.data(), 200 * 1024);
     const bool goodWhileBuffered = small1.good();
     const bool closed = small1.close();
-    ::setrlimit(RLIMIT_FSIZE, &old);
+    limit.reset();
     EXPECT_TRUE(badAtOnce);
     EXPECT_EQ(reason, EFBIG);
     EXPECT_FALSE(big.close());

@@ -323,8 +323,9 @@ TEST_F(DecodeTest, StopRequestEndsAfterOneWindowAndLeavesNoCutOutput) {
         EXPECT_EQ(Decode(parts, dir.file("out")), 1) << userFile;
         stopRequested = 0;
         EXPECT_EQ(Listing(dir.path()), before) << userFile << ": no cut output, no temporary file";
-        if (userFile)
+        if (userFile) {
             EXPECT_EQ(ReadFile(dir.file("out")), "the user's file");
+        }
         EXPECT_TRUE(progress.errors.empty()) << "a stop is no failure to report";
     }
 }

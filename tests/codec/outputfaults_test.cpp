@@ -7,10 +7,8 @@
 #include "messagetext.h"
 
 #include <cerrno>
-#include <csignal>
 #include <filesystem>
 #include <functional>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -172,8 +170,9 @@ TEST_F(OutputFaultTest, AFileThatAppearsAtTheOutputsNameIsAskedAbout) {
         EXPECT_EQ(questions.asked, std::vector<std::string>{out + "target.bin"}) << c.name;
         EXPECT_TRUE(ReadFile(out + "target.bin") == c.targetAfter) << c.name;
         EXPECT_EQ(FileExists(out + "new.bin"), c.newNameWritten) << c.name;
-        if (c.newNameWritten)
+        if (c.newNameWritten) {
             EXPECT_TRUE(ReadFile(out + "new.bin") == data) << c.name;
+        }
         EXPECT_EQ(FileExists(parts[0]), c.failure != 0) << c.name << ": parts go only after a whole decode";
         EXPECT_EQ(stopRequested.load(), c.answer == 3 ? 1 : 0) << c.name;
         EXPECT_TRUE(shown.errors.empty()) << c.name;
@@ -195,22 +194,18 @@ TEST_F(OutputFaultTest, AFailedWriteStopsTheDecodeAtOnceAndLeavesTheOldFile) {
         if (userFile)
             WriteFile(out + "big.bin", "the user's big.bin");
         HeldProgress shown;
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit old{};
-        ::getrlimit(RLIMIT_FSIZE, &old);
-        rlimit small = old;
-        small.rlim_cur = 300 * 1024;
-        ::setrlimit(RLIMIT_FSIZE, &small);
+        auto limit = std::make_unique<ScopedFileSizeLimit>(300 * 1024);
         const int failure = DecodeDeleting(parts, out + "big.bin", shown, nullptr, true);
-        ::setrlimit(RLIMIT_FSIZE, &old);
+        limit.reset();
         EXPECT_EQ(failure, 1) << userFile;
         ASSERT_EQ(shown.errors.size(), 1u) << userFile;
         EXPECT_EQ(shown.errors[0].text().str(), Text(5170, {"big.bin", MessageText(5177)})) << userFile;
         ASSERT_FALSE(shown.percents.empty()) << userFile;
         EXPECT_LT(shown.percents.back(), 40u) << userFile << ": no further reading after the failed write";
         EXPECT_EQ(Listing(out), userFile ? std::vector<std::string>{"big.bin"} : std::vector<std::string>{}) << userFile;
-        if (userFile)
+        if (userFile) {
             EXPECT_EQ(ReadFile(out + "big.bin"), "the user's big.bin");
+        }
         EXPECT_TRUE(FileExists(parts[0]));
         job.reset();
     }

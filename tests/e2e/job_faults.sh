@@ -75,13 +75,7 @@ other_window() {
 drag_d1() {
     xdotool mousemove --sync $leftX $empty click 1
     xdotool key ctrl+a
-    xdotool mousemove --sync $leftX $row mousedown 1
-    for step in $(seq 1 20); do
-        xdotool mousemove --sync $((leftX + (rightX - leftX) * step / 20)) $((row + (empty - row) * step / 20))
-        sleep 0.03
-    done
-    sleep 0.3
-    xdotool mouseup 1
+    drag_between $leftX $row $rightX $empty
 }
 
 # Whole 45-byte lines, as sharutils wants them.

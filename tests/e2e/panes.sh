@@ -31,13 +31,7 @@ empty=$((Y + 300))
 # files are dragged), and the drag from a selected row drops on the right pane's empty space.
 xdotool mousemove --sync $leftX $empty click 1
 xdotool key ctrl+a
-xdotool mousemove --sync $leftX $row mousedown 1
-for step in $(seq 1 20); do
-    xdotool mousemove --sync $((leftX + (rightX - leftX) * step / 20)) $((row + (empty - row) * step / 20))
-    sleep 0.03
-done
-sleep 0.3
-xdotool mouseup 1
+drag_between $leftX $row $rightX $empty
 
 wait_file() { # directory, pattern
     for _ in $(seq 1 200); do

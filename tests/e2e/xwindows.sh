@@ -48,6 +48,17 @@ start_main_window() { # program, width, height
     eval "$(xdotool getwindowgeometry --shell "$main")"
 }
 
+# Drags with the first mouse button from one point to another in small steps, as a hand does.
+drag_between() { # x1, y1, x2, y2
+    xdotool mousemove --sync "$1" "$2" mousedown 1
+    for step in $(seq 1 20); do
+        xdotool mousemove --sync $(($1 + ($3 - $1) * step / 20)) $(($2 + ($4 - $2) * step / 20))
+        sleep 0.03
+    done
+    sleep 0.3
+    xdotool mouseup 1
+}
+
 # Chooses File > Exit with the keyboard in the main window and waits up to 10 seconds for the
 # program's process to end; returns 1 when it still runs.
 exit_through_menu() { # main window, pid

@@ -23,12 +23,7 @@ TEST(ExitTest, LeavingWhileJobsRunStopsThemAndLeavesNothingIncomplete) {
     theSettings->SetDeleteDecodeSource(1);
     theSettings->SetOverwriteEncodedFiles(1);
     // Large enough that neither job is done when the window closes.
-    std::string encoded = "begin 644 big.bin\r\n";
-    const std::string line = "M" + std::string(60, '!') + "\r\n";
-    encoded.reserve(1500000 * line.size() + 64);
-    for (int i = 0; i < 1500000; ++i)
-        encoded += line;
-    encoded += "`\r\nend\r\n";
+    const std::string encoded = EncodedText("big.bin", 1500000);
     WriteFile(in + "big.uue", encoded);
     const std::string data(64 << 20, 'x');
     WriteFile(in + "big.dat", data);

@@ -19,12 +19,8 @@ TEST(ExitWaitTest, AJobThatDoesNotStopInTimeKeepsWhatItUses) {
         ::setenv("OSTREL_EXIT_WAIT_DIR", made.path().c_str(), 1);
     const std::string dir = std::getenv("OSTREL_EXIT_WAIT_DIR");
     const std::string in = dir + "/in/", out = dir + "/out/", settingsFile = dir + "/exit.ini";
-    std::string encoded = "begin 644 big.bin\r\n";
-    const std::string line = "M" + std::string(60, '!') + "\r\n";
-    encoded.reserve(1500000 * line.size() + 64);
-    for (int i = 0; i < 1500000; ++i)
-        encoded += line;
-    encoded += "`\r\nend\r\n";
+    // Large enough that the decode is not done when the window closes.
+    const std::string encoded = EncodedText("big.bin", 1500000);
     if (!FileExists(in + "big.uue")) {
         ::mkdir(in.c_str(), 0700);
         ::mkdir(out.c_str(), 0700);

@@ -5,9 +5,7 @@
 
 #include <algorithm>
 #include <map>
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -80,14 +78,9 @@ TEST_F(JobFailureTest, FullDiskIsReportedAndNothingIncompleteAnnounced) {
         return dialog.result();
     });
     // A file-size limit stands in for a full disk: writes past it fail with EFBIG.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 64 * 1024;
-    ::setrlimit(RLIMIT_FSIZE, &small);
+    auto limit = std::make_unique<ScopedFileSizeLimit>(64 * 1024);
     Process({"big.uue", "big.dat"});
-    ::setrlimit(RLIMIT_FSIZE, &old);
+    limit.reset();
     std::vector<IString> texts = answerer.BoxTexts();
     std::sort(texts.begin(), texts.end()); // the two jobs report in either order
     // One box each, with the reason.

@@ -7,10 +7,8 @@
 #include "jobfixture.h"
 #include "messagetext.h"
 
-#include <csignal>
 #include <cstdlib>
 #include <map>
-#include <sys/resource.h>
 
 namespace {
 class JobFaultTest : public JobFixture {
@@ -26,6 +24,14 @@ protected:
             contents[name] = FileExists(where + name) ? ReadFile(where + name) : "<gone>";
         return contents;
     }
+    // The parts of bytes encoded as name in parts of 4 KB, in `in`.
+    std::vector<std::string> SmallParts(const std::string& name, const std::string& bytes) {
+        theSettings->SetMultiPartOutput(1);
+        theSettings->SetMaxPartSize(4);
+        auto parts = EncodedParts(name, bytes);
+        EXPECT_GE(parts.size(), 3u);
+        return parts;
+    }
     // Starts a decode job as ProcessFiles does, for an output that ProcessFiles found free.
     void StartDecode(const std::string& output, const std::vector<std::string>& parts) {
         auto* set = new PartSet;
@@ -39,10 +45,7 @@ protected:
 // Write-protected parts are kept by the decode job as the panes keep them, each reported.
 TEST_F(JobFaultTest, WriteProtectedPartsAreKeptAndReported) {
     const std::string data = Bytes(20000, 3);
-    theSettings->SetMultiPartOutput(1);
-    theSettings->SetMaxPartSize(4);
-    const auto parts = EncodedParts("p.bin", data);
-    ASSERT_GE(parts.size(), 3u);
+    const auto parts = SmallParts("p.bin", data);
     for (const std::string& part : parts)
         ::chmod((in + part).c_str(), 0444);
     const auto before = Contents(parts, in);
@@ -61,11 +64,7 @@ TEST_F(JobFaultTest, WriteProtectedPartsAreKeptAndReported) {
 // The decoded file is deleted while the job deletes its parts (held by the box about a part it
 // keeps): the parts after that stay, and the job says why.
 TEST_F(JobFaultTest, PartsGoOnlyWhileTheOutputIsStillThere) {
-    const std::string data = Bytes(20000, 4);
-    theSettings->SetMultiPartOutput(1);
-    theSettings->SetMaxPartSize(4);
-    const auto parts = EncodedParts("q.bin", data);
-    ASSERT_GE(parts.size(), 3u);
+    const auto parts = SmallParts("q.bin", Bytes(20000, 4));
     ::chmod((in + parts[0]).c_str(), 0444);
     const auto before = Contents(parts, in);
     answerer.OnBox([&](const IMessageBox::Record& box) {
@@ -174,18 +173,11 @@ TEST_F(JobFaultTest, AnExceptionOnAJobsThreadIsReportedAndTheJobFinishes) {
         languageResources = new IDynamicLinkLibrary("testresources");
         WriteFile(in + "big.000", encoded);
         Answerer local;
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit old{};
-        ::getrlimit(RLIMIT_FSIZE, &old);
-        if (c.fileSizeLimit) {
-            rlimit small = old;
-            small.rlim_cur = 300 * 1024;
-            ::setrlimit(RLIMIT_FSIZE, &small);
-        }
+        auto limit = c.fileSizeLimit ? std::make_unique<ScopedFileSizeLimit>(300 * 1024) : nullptr;
         std::set<IString> dropped{(in + c.process).c_str()};
         { ProcessFiles action(dropped, &host->progressCanvas, host.get(), pane.get(), host->aUUDecodeSet, host->aUUEncodeList); }
         const bool finished = host->WaitForJobs();
-        ::setrlimit(RLIMIT_FSIZE, &old);
+        limit.reset();
         delete languageResources;
         languageResources = english;
         ASSERT_TRUE(finished) << c.name;

@@ -29,6 +29,16 @@ inline std::string Bytes(std::size_t n, unsigned seed = 1) {
     return bytes;
 }
 
+// Encoded text of a file named name: a begin line and lines full lines, then its end.
+inline std::string EncodedText(const std::string& name, std::size_t lines) {
+    const std::string line = "M" + std::string(60, '!') + "\r\n";
+    std::string text = "begin 644 " + name + "\r\n";
+    text.reserve(text.size() + lines * line.size() + 16);
+    for (std::size_t i = 0; i < lines; ++i)
+        text += line;
+    return text + "`\r\nend\r\n";
+}
+
 class JobFixture : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -1,6 +1,7 @@
 #include "tempdir.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <unistd.h>
 
 TempDir::TempDir() {
@@ -83,4 +85,20 @@ std::vector<std::string> Listing(const std::string& dir) {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+ScopedFileSizeLimit::ScopedFileSizeLimit(std::uint64_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    oldSoft_ = old.rlim_cur;
+    oldHard_ = old.rlim_max;
+    rlimit small = old;
+    small.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+}
+
+ScopedFileSizeLimit::~ScopedFileSizeLimit() {
+    rlimit old{static_cast<rlim_t>(oldSoft_), static_cast<rlim_t>(oldHard_)};
+    ::setrlimit(RLIMIT_FSIZE, &old);
 }

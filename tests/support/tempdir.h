@@ -4,6 +4,7 @@
 
 #include "istring.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,17 @@ public:
 private:
     std::string name_;
     std::optional<std::string> old_;
+};
+
+// A limit on the size of files this process writes, until the end of the scope: writes past it
+// fail with EFBIG, as on a full disk (the signal that would end the process is ignored).
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(std::uint64_t bytes);
+    ~ScopedFileSizeLimit();
+
+private:
+    std::uint64_t oldSoft_, oldHard_;
 };
 
 class ScopedCwd {
