@@ -26,10 +26,25 @@ struct Reason {
     unsigned long message;
 };
 constexpr Reason reasons[] = {
-    {ENOENT, 5160}, {ENOTDIR, 5161}, {EISDIR, 5162}, {EACCES, 5163}, {EPERM, 5163},
-    {ENAMETOOLONG, 5164}, {ENOSPC, 5165}, {EDQUOT, 5165}, {EROFS, 5166}, {ENXIO, 5102},
-    {FileClaims::danglingLink, 5174}, {FileClaims::removedMeanwhile, 5176}, {EFBIG, 5177},
-    {EIO, 5178}, {EMFILE, 5179}, {ENFILE, 5179}, {ELOOP, 5180}, {EEXIST, 5181}, {EXDEV, 5182},
+    {ENOENT, 5160},
+    {ENOTDIR, 5161},
+    {EISDIR, 5162},
+    {EACCES, 5163},
+    {EPERM, 5163},
+    {ENAMETOOLONG, 5164},
+    {ENOSPC, 5165},
+    {EDQUOT, 5165},
+    {EROFS, 5166},
+    {ENXIO, 5102},
+    {FileClaims::danglingLink, 5174},
+    {FileClaims::removedMeanwhile, 5176},
+    {EFBIG, 5177},
+    {EIO, 5178},
+    {EMFILE, 5179},
+    {ENFILE, 5179},
+    {ELOOP, 5180},
+    {EEXIST, 5181},
+    {EXDEV, 5182},
 };
 } // namespace
 
@@ -37,7 +52,8 @@ void RaiseDescriptorLimit() {
     rlimit limit{};
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max)
         return;
-    limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? std::max<rlim_t>(limit.rlim_cur, 1 << 20) : limit.rlim_max;
+    limit.rlim_cur =
+        limit.rlim_max == RLIM_INFINITY ? std::max<rlim_t>(limit.rlim_cur, 1 << 20) : limit.rlim_max;
     ::setrlimit(RLIMIT_NOFILE, &limit);
 }
 
@@ -161,7 +177,8 @@ bool FileClaims::InUse(const IString& path) {
 }
 
 int FileClaims::DeleteInput(const IString& path) {
-    auto input = std::find_if(inputs.begin(), inputs.end(), [&](const Input& each) { return each.path == path; });
+    auto input =
+        std::find_if(inputs.begin(), inputs.end(), [&](const Input& each) { return each.path == path; });
     if (input == inputs.end())
         return DeleteUserFile(path);
     const FileId id = input->id;

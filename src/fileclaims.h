@@ -58,7 +58,8 @@ public:
     // user's file at path is taken (and locked) only when mayOverwrite; a symbolic link at path
     // counts as the file it leads to. A directory at the name counts as a refusal of the system
     // (EISDIR), a named pipe, socket or device as ENXIO, a link that leads nowhere as danglingLink.
-    Outcome OpenOutput(const IString& path, bool mayOverwrite, OutFileStream& output, FileMode mode, int& error);
+    Outcome OpenOutput(const IString& path, bool mayOverwrite, OutFileStream& output, FileMode mode,
+                       int& error);
     // Puts the output of path, written and closed, under its name with the permission bits
     // given: its data first reaches the disk when durable is set or a file is replaced (then the
     // directory too, when durable). A file that stands at the name and is not the one this job

@@ -49,7 +49,8 @@ int MoveToFreeName(const IString& from, const IString& to) {
 IString UniqueNameBeside(const IString& path) {
     static std::atomic<unsigned> counter{0};
     char name[64];
-    std::snprintf(name, sizeof name, ".ostrel-%ld-%u%s", static_cast<long>(::getpid()), ++counter, temporarySuffix);
+    std::snprintf(name, sizeof name, ".ostrel-%ld-%u%s", static_cast<long>(::getpid()), ++counter,
+                  temporarySuffix);
     return DirectoryOf(path) + name;
 }
 
@@ -89,7 +90,8 @@ IString FileClaims::TemporaryNameOf(const IString& path) {
 }
 
 FileClaims::Output* FileClaims::Find(const IString& path) {
-    auto found = std::find_if(outputs.begin(), outputs.end(), [&](const Output& output) { return output.path == path; });
+    auto found = std::find_if(outputs.begin(), outputs.end(),
+                              [&](const Output& output) { return output.path == path; });
     return found == outputs.end() ? nullptr : &*found;
 }
 
@@ -97,8 +99,8 @@ const FileClaims::Output* FileClaims::Find(const IString& path) const {
     return const_cast<FileClaims*>(this)->Find(path);
 }
 
-FileClaims::Outcome FileClaims::OpenOutput(const IString& path, bool mayOverwrite, OutFileStream& output, FileMode mode,
-                                           int& error) {
+FileClaims::Outcome FileClaims::OpenOutput(const IString& path, bool mayOverwrite, OutFileStream& output,
+                                           FileMode mode, int& error) {
     error = 0;
     RaiseDescriptorLimit();
     std::lock_guard guard(ClaimRecordLock());
@@ -261,7 +263,8 @@ FileClaims::Outcome FileClaims::TakeOverTemporary(Output& output, int& error) {
     return opened;
 }
 
-FileClaims::Outcome FileClaims::CommitOutput(const IString& path, unsigned permissions, bool durable, int& error) {
+FileClaims::Outcome FileClaims::CommitOutput(const IString& path, unsigned permissions, bool durable,
+                                             int& error) {
     error = 0;
     std::lock_guard guard(ClaimRecordLock());
     Output* output = Find(path);
@@ -383,6 +386,6 @@ void FileClaims::DiscardOutputs() {
 bool FileClaims::OutputInPlace(const IString& path) const {
     const Output* output = Find(path);
     struct stat status;
-    return output && output->committed && FileLocks::Names(path, output->lock) && ::fstat(output->lock, &status) == 0 &&
-           status.st_nlink > 0;
+    return output && output->committed && FileLocks::Names(path, output->lock) &&
+           ::fstat(output->lock, &status) == 0 && status.st_nlink > 0;
 }

@@ -28,7 +28,8 @@ int JobOutput::AskExisting(EncodeQuestions* questions, const IString& path, IStr
     return answer;
 }
 
-void JobOutput::ReportRefusal(JobProgress& progress, FileClaims::Outcome outcome, int error, const IString& path) {
+void JobOutput::ReportRefusal(JobProgress& progress, FileClaims::Outcome outcome, int error,
+                              const IString& path) {
     const IString text = outcome == FileClaims::notOpened
                              ? MessageText(messageNotCreated, {FileNameOf(path), SystemReason(error)})
                              : MessageText(FileClaims::RefusalMessage(outcome), {FileNameOf(path)});
@@ -40,8 +41,8 @@ void JobOutput::ReportWriteFailure(JobProgress& progress, const IString& path, i
          "JobOutput::ReportWriteFailure");
 }
 
-bool JobOutput::Open(FileClaims& claims, IString& path, bool mayOverwrite, OutFileStream& output, FileMode mode,
-                     EncodeQuestions* questions, JobProgress& progress) {
+bool JobOutput::Open(FileClaims& claims, IString& path, bool mayOverwrite, OutFileStream& output,
+                     FileMode mode, EncodeQuestions* questions, JobProgress& progress) {
     for (;;) {
         int error = 0;
         const FileClaims::Outcome outcome = claims.OpenOutput(path, mayOverwrite, output, mode, error);
@@ -101,7 +102,8 @@ void JobOutput::ReportUnexpected(JobProgress& progress, std::exception_ptr failu
         } catch (const IException& error) {
             progress.ShowError(error);
         } catch (const std::exception& error) {
-            Show(progress, MessageText(messageUnexpected, {IString(error.what())}), "JobOutput::ReportUnexpected");
+            Show(progress, MessageText(messageUnexpected, {IString(error.what())}),
+                 "JobOutput::ReportUnexpected");
         } catch (...) {
             Show(progress, MessageText(messageUnexpected, {IString("?")}), "JobOutput::ReportUnexpected");
         }

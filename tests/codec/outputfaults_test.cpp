@@ -57,7 +57,8 @@ protected:
         set = std::make_unique<PartSet>();
         for (const std::string& part : parts)
             set->insert(part.c_str());
-        job = std::make_unique<UUDecode>(DecodeEntry(output.c_str(), set.get(), mayOverwrite), &shown, questions);
+        job = std::make_unique<UUDecode>(DecodeEntry(output.c_str(), set.get(), mayOverwrite), &shown,
+                                         questions);
         const int failure = job->DecodeAllParts();
         if (failure == 0) {
             if (beforeDeletion)
@@ -99,7 +100,8 @@ TEST_F(OutputFaultTest, ADecodeKeepsItsPartsUnlessItsOutputIsWholeAndInPlace) {
          },
          Text(5153, {"d1.bin", MessageText(5176)})},
         {"the output directory removed", whileWritten,
-         [](const std::string& out) { std::filesystem::remove_all(out); }, Text(5153, {"d1.bin", MessageText(5176)})},
+         [](const std::string& out) { std::filesystem::remove_all(out); },
+         Text(5153, {"d1.bin", MessageText(5176)})},
         {"the output deleted once in place", onceInPlace,
          [](const std::string& out) { ::unlink((out + "d1.bin").c_str()); }, Text(5173, {"d1.bin"})},
         {"the output replaced once in place", onceInPlace,
@@ -202,7 +204,8 @@ TEST_F(OutputFaultTest, AFailedWriteStopsTheDecodeAtOnceAndLeavesTheOldFile) {
         EXPECT_EQ(shown.errors[0].text().str(), Text(5170, {"big.bin", MessageText(5177)})) << userFile;
         ASSERT_FALSE(shown.percents.empty()) << userFile;
         EXPECT_LT(shown.percents.back(), 40u) << userFile << ": no further reading after the failed write";
-        EXPECT_EQ(Listing(out), userFile ? std::vector<std::string>{"big.bin"} : std::vector<std::string>{}) << userFile;
+        EXPECT_EQ(Listing(out), userFile ? std::vector<std::string>{"big.bin"} : std::vector<std::string>{})
+            << userFile;
         if (userFile) {
             EXPECT_EQ(ReadFile(out + "big.bin"), "the user's big.bin");
         }
@@ -232,8 +235,7 @@ TEST_F(OutputFaultTest, AnEncodeWhoseDirectoryWasRemovedReportsItAndAnnouncesNot
         if (maxPartKb < 0)
             EXPECT_EQ(error, Text(5153, {"e1.000", MessageText(5176)}));
         else
-            EXPECT_TRUE(error.starts_with("The file e1.0") && error.ends_with(Text(5160, {})))
-                << error;
+            EXPECT_TRUE(error.starts_with("The file e1.0") && error.ends_with(Text(5160, {}))) << error;
         EXPECT_TRUE(shown.created.empty()) << maxPartKb << ": nothing that is not there is announced";
         EXPECT_FALSE(FileExists(out)) << maxPartKb;
     }
@@ -318,9 +320,10 @@ TEST_F(OutputFaultTest, SymbolicLinksAtTheOutputsName) {
     EXPECT_EQ(Decode(parts, out + "l.bin"), 1);
     ASSERT_EQ(progress.errors.size(), 1u);
     EXPECT_EQ(progress.errors[0].text().str(), Text(5153, {"l.bin", MessageText(5174)}));
-    EXPECT_EQ(progress.errors[0].text().str(),
-              "Die Datei l.bin konnte nicht angelegt werden: Eine symbolische Verknüpfung, die auf keine Datei "
-              "verweist, trägt diesen Namen.");
+    EXPECT_EQ(
+        progress.errors[0].text().str(),
+        "Die Datei l.bin konnte nicht angelegt werden: Eine symbolische Verknüpfung, die auf keine Datei "
+        "verweist, trägt diesen Namen.");
     char target[256] = {};
     EXPECT_GT(::readlink((out + "l.bin").c_str(), target, sizeof target - 1), 0) << "the link stays";
     EXPECT_EQ(Listing(out), std::vector<std::string>{"l.bin"});

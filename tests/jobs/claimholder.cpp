@@ -29,7 +29,9 @@ public:
     void SetOutputName(const IString&, bool) override {}
     void ShowRowContents() override {}
     void ShowPercent(unsigned) override {}
-    void ShowError(const IException& error) override { std::cout << "error " << error.text().str() << std::endl; }
+    void ShowError(const IException& error) override {
+        std::cout << "error " << error.text().str() << std::endl;
+    }
     void FileCreated(const IString& path) override { std::cout << "created " << path.str() << std::endl; }
 };
 

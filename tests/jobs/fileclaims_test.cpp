@@ -2,8 +2,8 @@
 // process holds files as another instance's job does), outputs that go under their names only
 // when complete, and what a process that was killed leaves behind.
 #include "childprocess.h"
-#include "filedeletion.h"
 #include "fileclaims.h"
+#include "filedeletion.h"
 #include "tempdir.h"
 
 #include <cerrno>
@@ -18,14 +18,17 @@ class FileClaimsTest : public ::testing::Test {
 protected:
     // Another instance's job holding path: "read" or "write" (see claimholder).
     std::unique_ptr<ChildProcess> Hold(const std::string& mode, const std::string& path) {
-        auto child = std::make_unique<ChildProcess>(ProgramBesideTest("claimholder"), std::vector<std::string>{mode, path});
+        auto child = std::make_unique<ChildProcess>(ProgramBesideTest("claimholder"),
+                                                    std::vector<std::string>{mode, path});
         EXPECT_EQ(child->ReadLine(), "held") << mode << " " << path;
         return child;
     }
-    FileClaims::Outcome Write(FileClaims& job, const std::string& path, bool mayOverwrite, const std::string& bytes = "new") {
+    FileClaims::Outcome Write(FileClaims& job, const std::string& path, bool mayOverwrite,
+                              const std::string& bytes = "new") {
         OutFileStream output;
         int error = 0;
-        const FileClaims::Outcome outcome = job.OpenOutput(path.c_str(), mayOverwrite, output, FileMode::binary, error);
+        const FileClaims::Outcome outcome =
+            job.OpenOutput(path.c_str(), mayOverwrite, output, FileMode::binary, error);
         if (outcome == FileClaims::opened) {
             output.write(bytes.data(), bytes.size());
             EXPECT_TRUE(output.close());
@@ -52,19 +55,36 @@ TEST_F(FileClaimsTest, TheRecordHoldsEveryJobsClaimWhateverIsRefused) {
         std::vector<Step> steps;
     } cases[] = {
         {"a reader refused by a writer takes nothing of the writer's claim",
-         {{'A', write, FileClaims::opened}, {'A', commit, FileClaims::opened}, {'B', read, 0},
-          {'C', write, FileClaims::otherJobsFile}, {'A', release, 0}, {'C', write, FileClaims::opened}}},
+         {{'A', write, FileClaims::opened},
+          {'A', commit, FileClaims::opened},
+          {'B', read, 0},
+          {'C', write, FileClaims::otherJobsFile},
+          {'A', release, 0},
+          {'C', write, FileClaims::opened}}},
         {"the same before the writer's output is in place: the user's file it replaces is held",
-         {{'A', write, FileClaims::opened}, {'B', read, 0}, {'C', write, FileClaims::otherJobsFile},
-          {'A', commit, FileClaims::opened}, {'C', read, 0}, {'C', write, FileClaims::otherJobsFile}}},
+         {{'A', write, FileClaims::opened},
+          {'B', read, 0},
+          {'C', write, FileClaims::otherJobsFile},
+          {'A', commit, FileClaims::opened},
+          {'C', read, 0},
+          {'C', write, FileClaims::otherJobsFile}}},
         {"readers share a file; it is written once the last one is done",
-         {{'A', read, 1}, {'B', read, 1}, {'C', write, FileClaims::otherJobsFile}, {'A', release, 0},
-          {'C', write, FileClaims::otherJobsFile}, {'B', release, 0}, {'C', write, FileClaims::opened}}},
+         {{'A', read, 1},
+          {'B', read, 1},
+          {'C', write, FileClaims::otherJobsFile},
+          {'A', release, 0},
+          {'C', write, FileClaims::otherJobsFile},
+          {'B', release, 0},
+          {'C', write, FileClaims::opened}}},
         {"a job never writes over its own input",
          {{'A', read, 1}, {'A', write, FileClaims::ownInput}, {'B', write, FileClaims::otherJobsFile}}},
         {"a file written by one job is refused to the next, also unasked",
-         {{'A', write, FileClaims::opened}, {'B', write, FileClaims::otherJobsFile}, {'A', commit, FileClaims::opened},
-          {'B', write, FileClaims::otherJobsFile}, {'A', release, 0}, {'B', write, FileClaims::opened}}},
+         {{'A', write, FileClaims::opened},
+          {'B', write, FileClaims::otherJobsFile},
+          {'A', commit, FileClaims::opened},
+          {'B', write, FileClaims::otherJobsFile},
+          {'A', release, 0},
+          {'B', write, FileClaims::opened}}},
     };
     const std::string x = dir.file("x");
     for (const Case& c : cases) {
@@ -98,7 +118,8 @@ TEST_F(FileClaimsTest, TheRecordHoldsEveryJobsClaimWhateverIsRefused) {
 // A second instance's jobs hold their files by locks: this program's jobs and panes meet the same
 // refusals as with a job of their own, and what the other instance writes stays its own.
 TEST_F(FileClaimsTest, ASecondInstancesJobsAreRefusedLikeOurOwn) {
-    const std::string read = dir.file("read.bin"), replaced = dir.file("replaced.bin"), fresh = dir.file("fresh.bin");
+    const std::string read = dir.file("read.bin"), replaced = dir.file("replaced.bin"),
+                      fresh = dir.file("fresh.bin");
     WriteFile(read, "read by the other instance");
     WriteFile(replaced, "the user's file");
     auto reader = Hold("read", read);
@@ -110,7 +131,8 @@ TEST_F(FileClaimsTest, ASecondInstancesJobsAreRefusedLikeOurOwn) {
     EXPECT_EQ(Write(job, replaced, true), FileClaims::otherJobsFile);
     EXPECT_EQ(Write(job, replaced, false), FileClaims::otherJobsFile) << "refused before any question";
     EXPECT_EQ(Write(job, fresh, true), FileClaims::otherJobsFile) << "a name the other instance writes";
-    EXPECT_FALSE(job.AddInput(IString(replaced))) << "a file the other instance replaces is not read half way";
+    EXPECT_FALSE(job.AddInput(IString(replaced)))
+        << "a file the other instance replaces is not read half way";
     EXPECT_TRUE(job.AddInput(IString(read))) << "two readers share a file";
     for (const std::string& held : {read, replaced, FileClaims::TemporaryNameOf(fresh.c_str()).str()})
         EXPECT_EQ(DeleteUserFile(held.c_str()), EBUSY) << held;
@@ -252,8 +274,8 @@ TEST_F(FileClaimsTest, AThousandClaimsNeedNoMoreThanTheSystemAllows) {
         WriteFile(input, "part");
         ASSERT_TRUE(job.AddInput(IString(input))) << i;
         outputs.push_back(std::make_unique<OutFileStream>());
-        ASSERT_EQ(job.OpenOutput(dir.file("out" + std::to_string(i)).c_str(), false, *outputs.back(), FileMode::binary,
-                                 error),
+        ASSERT_EQ(job.OpenOutput(dir.file("out" + std::to_string(i)).c_str(), false, *outputs.back(),
+                                 FileMode::binary, error),
                   FileClaims::opened)
             << i << ": " << error;
         outputs.back()->close();

@@ -18,7 +18,8 @@ protected:
         theSettings->SetDeleteDecodeSource(1);
         theSettings->SetConfirmFileOrder(0);
     }
-    std::map<std::string, std::string> Contents(const std::vector<std::string>& names, const std::string& where) {
+    std::map<std::string, std::string> Contents(const std::vector<std::string>& names,
+                                                const std::string& where) {
         std::map<std::string, std::string> contents;
         for (const std::string& name : names)
             contents[name] = FileExists(where + name) ? ReadFile(where + name) : "<gone>";
@@ -72,8 +73,8 @@ TEST_F(JobFaultTest, PartsGoOnlyWhileTheOutputIsStillThere) {
             ::unlink((out + "q.bin").c_str());
     });
     Process(parts);
-    EXPECT_EQ(answerer.BoxTexts(), (std::vector<IString>{MessageText(5010, {parts[0].c_str()}),
-                                                        MessageText(5173, {"q.bin"})}));
+    EXPECT_EQ(answerer.BoxTexts(),
+              (std::vector<IString>{MessageText(5010, {parts[0].c_str()}), MessageText(5173, {"q.bin"})}));
     EXPECT_TRUE(Contents(parts, in) == before) << "no part goes once its output is gone";
 }
 
@@ -175,18 +176,23 @@ TEST_F(JobFaultTest, AnExceptionOnAJobsThreadIsReportedAndTheJobFinishes) {
         Answerer local;
         auto limit = c.fileSizeLimit ? std::make_unique<ScopedFileSizeLimit>(300 * 1024) : nullptr;
         std::set<IString> dropped{(in + c.process).c_str()};
-        { ProcessFiles action(dropped, &host->progressCanvas, host.get(), pane.get(), host->aUUDecodeSet, host->aUUEncodeList); }
+        {
+            ProcessFiles action(dropped, &host->progressCanvas, host.get(), pane.get(), host->aUUDecodeSet,
+                                host->aUUEncodeList);
+        }
         const bool finished = host->WaitForJobs();
         limit.reset();
         delete languageResources;
         languageResources = english;
         ASSERT_TRUE(finished) << c.name;
         ASSERT_EQ(local.Boxes().size(), 1u) << c.name;
-        EXPECT_NE(local.BoxTexts()[0].indexOf(IString(c.lack).subString(8)), 0u) << c.name << ": " << local.BoxTexts()[0];
+        EXPECT_NE(local.BoxTexts()[0].indexOf(IString(c.lack).subString(8)), 0u)
+            << c.name << ": " << local.BoxTexts()[0];
         EXPECT_EQ(local.Boxes()[0].owner, &host->progressCanvas) << c.name;
         EXPECT_TRUE(Listing(out).empty()) << c.name << ": nothing incomplete is left";
         EXPECT_TRUE(ReadFile(in + "big.000") == encoded) << c.name;
-        EXPECT_TRUE(FileClaims::InUse((in + "big.000").c_str()) == false) << c.name << ": its claims are released";
+        EXPECT_TRUE(FileClaims::InUse((in + "big.000").c_str()) == false)
+            << c.name << ": its claims are released";
     }
 }
 } // namespace
