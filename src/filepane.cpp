@@ -9,6 +9,7 @@
 #include "imessagebox.h"
 #include "isystempointer.h"
 #include "messagetext.h"
+#include "paneview.h"
 #include "pathhelpers.h"
 #include "settingsprofile.h"
 
@@ -60,6 +61,9 @@ FilePane& FilePane::Show(bool show) {
 
 bool FilePane::ChangeDirectory(const IString& newDirectory) {
     IString previous = path;
+    // Where the user stands stays when the same directory is read again (or the change fails);
+    // a directory opened anew shows its top, with the cursor on its first line.
+    PaneView shown = PaneView::Of(*this);
     ISystemPointer::showWait();
     disableUpdate();
     RemoveAllRecords();
@@ -74,6 +78,8 @@ bool FilePane::ChangeDirectory(const IString& newDirectory) {
         if (!path.isEmpty())
             Fill(path);
     }
+    if (path == previous)
+        shown.RestoreIn(*this);
     enableUpdate();
     refresh();
     ISystemPointer::showArrow();
