@@ -95,6 +95,33 @@ protected:
                                                              line.center().y());
     }
 
+    // Del from the menu with l1 and l2 selected in the left pane and r1 in the right one; the
+    // left pane's question is answered leftAnswer, the right one's OK. Each box is answered from
+    // inside a modal loop, where whatever was posted meanwhile arrives.
+    void DeleteInBothPanes(const char* language, IMessageBox::Response leftAnswer) {
+        Start(language);
+        theSettings->SetConfirmFileDelete(1);
+        IMessageBox::setTestAnswerer([&](const IMessageBox::Record& record) {
+            boxes.push_back(record);
+            mostOpen = std::max(mostOpen, ++open);
+            QDialog box;
+            box.setWindowModality(Qt::ApplicationModal);
+            QTimer::singleShot(50, &box, &QDialog::accept);
+            box.exec();
+            --open;
+            return boxes.size() == 1 ? leftAnswer : IMessageBox::ok;
+        });
+        ClickRecord(window->rightPane, "r1.txt");
+        ClickRecord(window->leftPane, "l1.txt");
+        ClickRecord(window->leftPane, "l2.txt", Qt::ShiftModifier);
+        ASSERT_EQ(Selected(window->leftPane), (std::vector<std::string>{"l1.txt", "l2.txt"}));
+        Key(Qt::Key_Delete);
+        ASSERT_TRUE(ProcessEventsUntil([&] { return boxes.size() >= 2 && open == 0; }));
+        Settle();
+    }
+    int open = 0;
+    int mostOpen = 0;
+
     std::unique_ptr<MainWindow> window;
 };
 } // namespace
@@ -144,6 +171,36 @@ TEST_F(MainWindowKeys, ThePaneWithoutTheKeyboardDrawsItsSelectionInAnotherColour
     ASSERT_EQ(Focus(), "right pane");
     EXPECT_LT(Distance(LineColour(window->rightPane, "r1.txt"), active), 8);
     EXPECT_LT(Distance(LineColour(window->leftPane, "l1.txt"), inactive), 8);
+}
+
+// Del from the menu with files selected in both panes: the left pane's question, then the right
+// pane's, never one inside the other; each names its pane in its title and deletes what its
+// answer says.
+TEST_F(MainWindowKeys, DelAsksThePanesOneAfterTheOtherLeftFirst) {
+    struct Case {
+        const char* language;
+        IMessageBox::Response leftAnswer;
+    } cases[] = {{"english", IMessageBox::ok}, {"german", IMessageBox::cancel}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        DeleteInBothPanes(c.language, c.leftAnswer);
+        EXPECT_EQ(mostOpen, 1) << "one question at a time";
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[0].title, MessageText(32965));
+        EXPECT_EQ(boxes[0].text, MessageText(3014, {IString(2UL)}));
+        EXPECT_EQ(boxes[1].title, MessageText(32967));
+        EXPECT_EQ(boxes[1].text, MessageText(3014, {IString(1UL)}));
+        bool leftGone = c.leftAnswer == IMessageBox::ok;
+        EXPECT_EQ(FileExists(dir.file("left/l1.txt")), !leftGone);
+        EXPECT_EQ(FileExists(dir.file("left/l2.txt")), !leftGone);
+        EXPECT_FALSE(FileExists(dir.file("right/r1.txt")));
+        EXPECT_TRUE(FileExists(dir.file("right/r2.txt")));
+        // The next language starts afresh (the window takes the settings and the library with it).
+        window.reset();
+        boxes.clear();
+        mostOpen = 0;
+        WriteFile(dir.file("right/r1.txt"), "r1");
+    }
 }
 
 // A directory opened through the path box shows its top, whatever the list before showed.
