@@ -412,7 +412,8 @@ int UUDecode::FinishOutput(int failure, bool stopped) {
         claims.DiscardOutput(outputPath);
         return 1;
     }
-    outputCommitted = JobOutput::Commit(claims, outputPath, OutputPermissions(), true, questions, *progress);
+    // On disk at once only when it replaces a file; before its parts go, DeleteSources sees to it.
+    outputCommitted = JobOutput::Commit(claims, outputPath, OutputPermissions(), false, questions, *progress);
     return outputCommitted ? failure : 1;
 }
 
@@ -432,6 +433,11 @@ void UUDecode::DeleteSources() {
         return;
     // Each part goes only while the decoded file stands for it: whole, on disk, and still the
     // file at its name (not deleted or replaced meanwhile).
+    if (claims.OutputInPlace(outputPath))
+        if (const int error = claims.SyncOutput(outputPath)) {
+            JobOutput::ReportWriteFailure(*progress, outputPath, error);
+            return;
+        }
     for (const IString& part : *parts) {
         if (!claims.OutputInPlace(outputPath)) {
             ReportPart(messageOutputGone, outputPath);

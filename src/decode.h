@@ -60,13 +60,14 @@ public:
     // the row, then posts CMD_FILE_CREATED to the pane and CMD_DECODE_DONE to the main window.
     // Whatever fails on the way is reported; the job always finishes.
     void Run();
-    // Deletes every part by the panes' rule, while the output is still in place: a part that is
-    // write-protected, in use by another job or no longer the file that was read stays, and is
-    // reported (5010); the rest go on. An output no longer in place keeps them all (5173).
+    // Deletes every part by the panes' rule, once the output is on disk and while it is still in
+    // place: a part that is write-protected, in use by another job or no longer the file that
+    // was read stays, and is reported (5010); the rest go on. An output no longer in place keeps
+    // them all (5173), as does one that cannot be put on disk (5170).
     void DeleteSources();
 
     // Decodes every part into outputPath (steps 5 to 10 of the job's run, without its row set-up).
-    // The output is written beside its name and put in place, complete and on disk, at the end
+    // The output is written beside its name and put in place, complete, at the end
     // (outputCommitted; outputPath may have become a name the user gave); a stopped job or one
     // whose output could not be written leaves nothing. The output is never one of the parts, nor
     // a file another running job reads or writes, nor a user's file the entry may not replace

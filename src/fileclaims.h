@@ -77,6 +77,9 @@ public:
     // True when the committed output of path is still the file at path: the same file, not
     // deleted meanwhile.
     bool OutputInPlace(const IString& path) const;
+    // Puts the committed output of path, and its name, on disk (fsync of the file and its
+    // directory). Returns 0, or the errno of the failure.
+    int SyncOutput(const IString& path) const;
     // Deletes the input at path (a decoded part) by the panes' rule (DeleteUserFile), once it is
     // no longer claimed by this job, and only while path still names the file the job read.
     // Returns 0 when it is gone, else the reason (an errno).

@@ -383,6 +383,16 @@ void FileClaims::DiscardOutputs() {
         DiscardOutput(path);
 }
 
+int FileClaims::SyncOutput(const IString& path) const {
+    const Output* output = Find(path);
+    if (!output || !output->committed)
+        return EINVAL;
+    if (const int error = Sync(output->lock))
+        return error;
+    SyncDirectoryOf(path);
+    return 0;
+}
+
 bool FileClaims::OutputInPlace(const IString& path) const {
     const Output* output = Find(path);
     struct stat status;
