@@ -107,7 +107,7 @@ int LoadResourceLibraries(IApplication& application, const IString& resourceModu
         StartupBox(IString("Couldn't find file ") + theSettings->Language() + ".dll !\n" +
                        "Please make sure that the file is in one of the directories that are searched "
                        "(those of the LIBPATH environment variable, then the program's directory and the "
-                       "installed library directory):" +
+                       "library directories of an install):" +
                        SearchedDirectories(),
                    IMessageBox::okButton);
         return 0;

@@ -160,13 +160,13 @@ TEST_F(StartUp, MissingLanguageLibraryShowsBoxThreeWithItsNameAndTheDirectoriesS
     ASSERT_EQ(OpenSettings(), 1);
     EXPECT_EQ(LoadResourceLibraries(App(), "ostrelrc"), 0);
     ASSERT_EQ(recorder.boxes.size(), 1u);
-    const std::string programDirectory = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    const std::filesystem::path programDirectory = std::filesystem::read_symlink("/proc/self/exe").parent_path();
     const std::string text3 = recorder.boxes[0].text.str();
     const std::string expected =
         "Couldn't find file klingon.dll !\nPlease make sure that the file is in one of the directories "
         "that are searched (those of the LIBPATH environment variable, then the program's directory and "
-        "the installed library directory):\n/opt/one\n/opt/two\n" +
-        programDirectory + "\n";
+        "the library directories of an install):\n/opt/one\n/opt/two\n" +
+        programDirectory.string() + "\n" + (programDirectory.parent_path() / "lib/ostrel").string() + "\n";
     EXPECT_EQ(text3.substr(0, expected.size()), expected);
     EXPECT_EQ(text3.substr(expected.size()), IDynamicLinkLibrary::searchPath().back().str())
         << "the installed library directory comes last";
