@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -406,29 +405,6 @@ TEST(IProfile, ADanglingLinkHasItsFileMadeWhereItPoints) {
     }
 }
 
-namespace {
-// Lowers the largest file this process may write until the end of the scope: writing past it
-// fails (EFBIG) as on a full disk, for any user.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lower = old_;
-        lower.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lower);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*previousHandler_)(int) = nullptr;
-};
-} // namespace
-
 // A new file that cannot be written whole is not made at all (an empty one would be taken for
 // a damaged profile at every later start), and nothing else is left beside it.
 TEST(IProfile, ANewFileIsMadeWholeOrNotAtAll) {
@@ -436,7 +412,7 @@ TEST(IProfile, ANewFileIsMadeWholeOrNotAtAll) {
     IProfile profile(dir.file("p.ini").c_str());
     profile.setDefaultApplicationName("App");
     {
-        FileSizeLimit full(8);
+        ScopedFileSizeLimit full(8);
         try {
             profile.addOrReplaceElementWithKey("k", "a value longer than the space left");
             ADD_FAILURE() << "written";

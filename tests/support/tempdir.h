@@ -1,6 +1,6 @@
 #pragma once
 // Small fixtures for tests on real files: a temporary directory, files written and read whole,
-// an environment variable and the current directory set for one scope.
+// an environment variable, the current directory and the largest file size set for one scope.
 
 #include "istring.h"
 
@@ -46,4 +46,16 @@ public:
 
 private:
     std::string old_;
+};
+
+class ScopedFileSizeLimit {
+public:
+    // Until the end of the scope, writing past bytes in any file fails with EFBIG, as on a full
+    // disk, for any user (SIGXFSZ is ignored meanwhile).
+    explicit ScopedFileSizeLimit(unsigned long bytes);
+    ~ScopedFileSizeLimit();
+
+private:
+    unsigned long oldSoftLimit_;
+    void (*oldHandler_)(int);
 };
