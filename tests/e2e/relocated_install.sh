@@ -3,7 +3,8 @@
 # makes it: the program finds its libraries and help files from its own place. A copy of
 # german.dll cut to a third (an interrupted copy) lies first on LIBPATH and is passed over.
 # The first start creates the settings; then in German, Ctrl+S opens "Einstellungen", where the
-# language page offers English too; after that change the program starts in English, shows its
+# language page offers English too (a section another program adds to ostrel.ini meanwhile stays
+# when the program saves at its end); after that change the program starts in English, shows its
 # icon and its help (F1).
 # Usage: relocated_install.sh BUILD_DIRECTORY
 set -euo pipefail
@@ -26,6 +27,7 @@ sed -i 's/^language=english$/language=german/' ostrel.ini
 pid=$!
 main=$(wait_for_window --name '^Ostrel$') || { echo "no main window in German"; exit 1; }
 grep -q "$work/moved/lib/ostrel/german.dll" /proc/$pid/maps || { echo "german.dll not the installed one"; exit 1; }
+printf '[Other program]\nits key=C:\\its\\value\n' >>ostrel.ini
 xdotool windowfocus --sync "$main" key ctrl+s
 book=$(wait_for_window --name '^Einstellungen$') || { echo "no German settings notebook"; exit 1; }
 xdotool windowfocus --sync "$book"
@@ -45,6 +47,7 @@ xdotool key b
 for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
 ! kill -0 $pid 2>/dev/null || { echo "program still running"; exit 1; }
 grep -qx 'language=english' ostrel.ini || { echo "English was not offered"; cat ostrel.ini; exit 1; }
+grep -qxF 'its key=C:\its\value' ostrel.ini || { echo "the other program's section is lost"; cat ostrel.ini; exit 1; }
 
 start_main_window "$program" 800 600 || { echo "no main window in English"; exit 1; }
 xprop -id "$main" _NET_WM_ICON | grep -q 'Icon (' || { echo "the main window has no icon"; exit 1; }
