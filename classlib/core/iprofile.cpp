@@ -3,10 +3,7 @@
 #include "iexception.h"
 #include "profilefile.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <limits.h>
-#include <unistd.h>
 
 void (*IProfile::beforeRenameHook)(const IString&) = nullptr;
 
@@ -107,10 +104,14 @@ std::size_t unescapedEquals(const std::string& s) {
 // throws IAccessError when it does not exist).
 IString absolutePath(const IString& path, bool toBeMade) {
     std::size_t slash = toBeMade ? path.lastIndexOf('/') : 0;
-    IString directory = !toBeMade ? path : slash > 1 ? path.subString(1, slash - 1) : slash ? IString("/") : IString(".");
+    IString directory = !toBeMade   ? path
+                        : slash > 1 ? path.subString(1, slash - 1)
+                        : slash     ? IString("/")
+                                    : IString(".");
     char* real = ::realpath(directory.c_str(), nullptr);
     if (!real)
-        Fail(toBeMade ? "Cannot create profile" : "Cannot open profile", path, "IProfile::IProfile", __LINE__);
+        Fail(toBeMade ? "Cannot create profile" : "Cannot open profile", path, "IProfile::IProfile",
+             __LINE__);
     IString full(real);
     std::free(real);
     if (toBeMade)
@@ -132,11 +133,8 @@ IProfile::IProfile(const IString& fileName) {
         // Made at the first write, in a directory that must exist now.
         fileName_ = absolutePath(target, true);
         break;
-    case profilefile::ReadResult::notRegular: {
-        IAccessError error(IString("Cannot read profile ") + target + ": not a regular file");
-        error.addLocation({"iprofile", "IProfile::IProfile", __LINE__});
-        throw error;
-    }
+    case profilefile::ReadResult::notRegular:
+        profilefile::FailNotRegular("Cannot read profile", target, "IProfile::IProfile", __LINE__);
     case profilefile::ReadResult::failed:
         Fail("Cannot open profile", target, "IProfile::IProfile", __LINE__);
     }
@@ -203,7 +201,8 @@ IProfile& IProfile::addOrReplaceElementWithKey(const IString& key, const IString
                                                const IString& application) {
     Change change{appOrDefault(application), key, value};
     setIn(lines_, change);
-    std::erase_if(pending_, [&](const Change& c) { return c.application == change.application && c.key == key; });
+    std::erase_if(pending_,
+                  [&](const Change& c) { return c.application == change.application && c.key == key; });
     pending_.push_back(change);
     dirty_ = true;
     if (batchDepth_ == 0)
@@ -240,8 +239,8 @@ std::vector<IProfile::Line> IProfile::parse(const std::string& content) {
             header.size() >= 2 && header.front() == '[' && header.back() == ']') {
             app = unescape(header.substr(1, header.size() - 2));
             line.application = app;
-        } else if (std::size_t eq = unescapedEquals(raw); eq != std::string::npos && !raw.empty() &&
-                                                          raw[0] != '#' && !app.isEmpty()) {
+        } else if (std::size_t eq = unescapedEquals(raw);
+                   eq != std::string::npos && !raw.empty() && raw[0] != '#' && !app.isEmpty()) {
             line.application = app;
             line.key = unescape(withoutTrailingBlanks(trimmed(raw.substr(0, eq), true, false)));
             line.value = unescape(withoutTrailingBlanks(trimmed(raw.substr(eq + 1), true, false)));
@@ -266,11 +265,8 @@ void IProfile::write() {
         break;
     case profilefile::ReadResult::missing:
         break; // a new file, or one removed meanwhile: made from what this object holds
-    case profilefile::ReadResult::notRegular: {
-        IAccessError error(IString("Cannot write profile ") + fileName_ + ": not a regular file");
-        error.addLocation({"iprofile", "IProfile::write", __LINE__});
-        throw error;
-    }
+    case profilefile::ReadResult::notRegular:
+        profilefile::FailNotRegular("Cannot write profile", fileName_, "IProfile::write", __LINE__);
     case profilefile::ReadResult::failed:
         Fail("Cannot read profile", fileName_, "IProfile::write", __LINE__);
     }

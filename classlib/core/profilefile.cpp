@@ -21,11 +21,19 @@ void Fail(const IString& what, const IString& file, const char* function, unsign
     throw error;
 }
 
+void FailNotRegular(const IString& what, const IString& file, const char* function, unsigned long line) {
+    IAccessError error(what + " " + file + ": not a regular file");
+    error.addLocation({"iprofile", function, line});
+    throw error;
+}
+
 namespace {
 // The directory part of path ("." for a bare name) and the name after it.
 std::string DirectoryOf(const std::string& path) {
     std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
+    return slash == std::string::npos ? std::string(".")
+           : slash == 0               ? std::string("/")
+                                      : path.substr(0, slash);
 }
 
 std::string NameOf(const std::string& path) {
@@ -61,13 +69,14 @@ IString TemporaryName(const IString& file) {
 // The process id in name when name is a temporary name of a save of file (file's name, a dot,
 // digits, a dash, digits, ".tmp"); 0 otherwise.
 pid_t TemporaryOwner(const std::string& name, const std::string& file) {
-    if (name.size() <= file.size() + 1 || name.compare(0, file.size(), file) != 0 || name[file.size()] != '.' ||
-        !name.ends_with(".tmp"))
+    if (name.size() <= file.size() + 1 || name.compare(0, file.size(), file) != 0 ||
+        name[file.size()] != '.' || !name.ends_with(".tmp"))
         return 0;
     const std::string middle = name.substr(file.size() + 1, name.size() - file.size() - 5);
     std::size_t dash = middle.find('-');
     if (dash == 0 || dash == std::string::npos || dash > 9 || dash + 1 == middle.size() ||
-        middle.find_first_not_of("0123456789-") != std::string::npos || middle.find('-', dash + 1) != std::string::npos)
+        middle.find_first_not_of("0123456789-") != std::string::npos ||
+        middle.find('-', dash + 1) != std::string::npos)
         return 0;
     return static_cast<pid_t>(std::stol(middle.substr(0, dash)));
 }

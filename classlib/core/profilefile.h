@@ -18,6 +18,9 @@ namespace profilefile {
 
 // Throws IAccessError "<what> <file>: <reason of errno>", with errno as its error id.
 [[noreturn]] void Fail(const IString& what, const IString& file, const char* function, unsigned long line);
+// Throws IAccessError "<what> <file>: not a regular file".
+[[noreturn]] void FailNotRegular(const IString& what, const IString& file, const char* function,
+                                 unsigned long line);
 
 // The path with every symbolic link followed, the last one also when what it points to does not
 // exist yet, so that a new file is made where the link points and the link stays a link.

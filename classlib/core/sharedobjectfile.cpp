@@ -22,7 +22,8 @@ struct FileDescriptor {
 bool ReadAt(int fd, void* buffer, std::size_t size, std::uint64_t offset) {
     std::size_t done = 0;
     while (done < size) {
-        ssize_t got = ::pread(fd, static_cast<char*>(buffer) + done, size - done, static_cast<off_t>(offset + done));
+        ssize_t got =
+            ::pread(fd, static_cast<char*>(buffer) + done, size - done, static_cast<off_t>(offset + done));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
@@ -79,7 +80,8 @@ IString WholeSharedObjectProblem(const IString& path) {
 
     // The section headers, which a linker writes last: a copy that stopped early loses them first.
     if (header.e_shoff != 0) {
-        if (header.e_shentsize != sizeof(ElfW(Shdr)) || !InsideFile(header.e_shoff, 1, sizeof(ElfW(Shdr)), size))
+        if (header.e_shentsize != sizeof(ElfW(Shdr)) ||
+            !InsideFile(header.e_shoff, 1, sizeof(ElfW(Shdr)), size))
             return "is cut short (its section headers are missing)";
         ElfW(Shdr) first;
         if (!ReadAt(file.fd, &first, sizeof first, header.e_shoff))

@@ -9,12 +9,13 @@
 //
 // A panel runs until the next ":panel" line. ":index" lines give the panel's keywords for the
 // help index (separated by commas). A ":note" line makes the panel a note that the program shows
-// on its own (such as "no help here"): it is not a topic of the contents or the index. A panel line whose number is missing, not a number
-// or 0 starts a panel that cannot be addressed: its text is skipped. A panel without a title is
-// called "Panel <number>". When a number appears twice, the first panel counts. Text before the
-// first panel is ignored. Nothing in a file makes parsing fail; reading fails on a file that
-// cannot be opened or is not a regular file, and on one without any panel, which is no help
-// file of ours (another program's file that happens to carry the name).
+// on its own (such as "no help here"): it is not a topic of the contents or the index. A panel
+// line whose number is missing, not a number or 0 starts a panel that cannot be addressed: its
+// text is skipped. A panel without a title is called "Panel <number>". When a number appears
+// twice, the first panel counts. Text before the first panel is ignored. Nothing in a file makes
+// parsing fail; reading fails on a file that cannot be opened or is not a regular file, and on
+// one without any panel, which is no help file of ours (another program's file that happens to
+// carry the name).
 
 #include "istring.h"
 

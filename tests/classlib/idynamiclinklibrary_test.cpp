@@ -79,7 +79,8 @@ TEST(IDynamicLinkLibrary, ALibraryThatIsNotWholeIsSkipped) {
         {"header and program headers only", [](std::string& b) { b.resize(64 + 9 * 56); }},
         {"half a header", [](std::string& b) { b.resize(32); }},
         {"empty", [](std::string& b) { b.clear(); }},
-        {"program headers placed past the end", [](std::string& b) { Patch<std::uint64_t>(b, 0x20, 1u << 30); }},
+        {"program headers placed past the end",
+         [](std::string& b) { Patch<std::uint64_t>(b, 0x20, 1u << 30); }},
         // Without section headers (a library may have none) only the segments tell.
         {"cut to a third, no section headers",
          [&](std::string& b) {
@@ -87,7 +88,8 @@ TEST(IDynamicLinkLibrary, ALibraryThatIsNotWholeIsSkipped) {
              Patch<std::uint16_t>(b, 0x3c, 0);
              b.resize(size / 3);
          }},
-        {"section headers placed past the end", [](std::string& b) { Patch<std::uint64_t>(b, 0x28, 1u << 30); }},
+        {"section headers placed past the end",
+         [](std::string& b) { Patch<std::uint64_t>(b, 0x28, 1u << 30); }},
         {"a 32-bit class", [](std::string& b) { b[4] = 1; }},
     };
     for (const Case& c : cases) {

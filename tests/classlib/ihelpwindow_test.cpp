@@ -1,9 +1,9 @@
+#include "idynamiclinklibrary.h"
 #include "iexception.h"
 #include "iframewindow.h"
 #include "ihelphandler.h"
 #include "ihelpwindow.h"
 #include "imessagebox.h"
-#include "idynamiclinklibrary.h"
 #include "istatictext.h"
 #include "tempdir.h"
 #include "uitestapp.h"
@@ -142,7 +142,9 @@ TEST(IHelpWindow, ForeignFilesOfTheSameNameArePassedOver) {
     IFrameWindow frame(1);
     TempDir text, binary, pipe;
     WriteFile(text.file("english.hlp"), "[Desktop Entry]\nName=Another program's help\nExec=other\n");
-    WriteFile(binary.file("english.hlp"), std::string("\x7f" "ELF\x02\x01\x01\0\0\0:panel", 15));
+    WriteFile(binary.file("english.hlp"), std::string("\x7f"
+                                                      "ELF\x02\x01\x01\0\0\0:panel",
+                                                      15));
     ASSERT_EQ(::mkfifo(pipe.file("english.hlp").c_str(), 0600), 0);
     const std::vector<IString> foreign{text.path(), binary.path(), pipe.path()};
     {

@@ -3,8 +3,8 @@
 #include "tempdir.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -296,7 +296,8 @@ TEST(IProfile, ReadsOnlyARegularFile) {
             IProfile profile(dir.file(name).c_str());
             ADD_FAILURE() << name << ": read";
         } catch (const IAccessError& error) {
-            EXPECT_NE(error.text().str().find("not a regular file"), std::string::npos) << name << ": " << error.text();
+            EXPECT_NE(error.text().str().find("not a regular file"), std::string::npos)
+                << name << ": " << error.text();
         }
     }
     // A pipe that takes the profile's place while it is open is not written through either.
@@ -323,7 +324,8 @@ TEST(IProfile, SaveKeepsWhatOthersWroteMeanwhile) {
     // Another program, or the user in an editor, while this one runs.
     WriteFile(file, "[App]\nk=7\nj=5\nby hand = yes \n[Other]\npath=C:\\dir\\x41 \n\tindented\t=\t\\\n");
     profile.addOrReplaceElementWithKey("k", "2");
-    EXPECT_EQ(ReadFile(file), "[App]\nk=2\nj=5\nby hand = yes \n[Other]\npath=C:\\dir\\x41 \n\tindented\t=\t\\\n");
+    EXPECT_EQ(ReadFile(file),
+              "[App]\nk=2\nj=5\nby hand = yes \n[Other]\npath=C:\\dir\\x41 \n\tindented\t=\t\\\n");
     EXPECT_EQ(profile.elementWithKey("j"), IString("5")) << "what the file holds now";
 
     WriteFile(file, "[Other]\nx=1\n");
@@ -363,7 +365,8 @@ TEST(IProfile, BlanksAnEditorLeavesAtTheEndOfALineAreDropped) {
             IProfile profile(dir.file("p.ini").c_str());
             profile.setDefaultApplicationName("App");
             ASSERT_TRUE(profile.containsKeyName("k")) << c.what << ", header '" << header << "'";
-            EXPECT_EQ(profile.elementWithKey("k"), IString(c.value)) << c.what << ", header '" << header << "'";
+            EXPECT_EQ(profile.elementWithKey("k"), IString(c.value))
+                << c.what << ", header '" << header << "'";
         }
     }
 }
@@ -418,7 +421,8 @@ TEST(IProfile, ANewFileIsMadeWholeOrNotAtAll) {
             ADD_FAILURE() << "written";
         } catch (const IAccessError& error) {
             EXPECT_EQ(error.errorId(), static_cast<unsigned long>(EFBIG));
-            EXPECT_EQ(error.text(), IString("Cannot write profile ") + dir.file("p.ini") + ": File too large");
+            EXPECT_EQ(error.text(),
+                      IString("Cannot write profile ") + dir.file("p.ini") + ": File too large");
         }
     }
     EXPECT_TRUE(OtherEntries(dir.path(), {}).empty());
@@ -447,7 +451,8 @@ TEST(IProfile, WhatAKilledSaveLeftIsRemovedByALaterRun) {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     const std::vector<std::string> left = OtherEntries(dir.path(), {"p.ini"});
     ASSERT_EQ(left.size(), 1u) << "the killed save's file";
-    EXPECT_TRUE(left[0].starts_with("p.ini." + std::to_string(child) + "-") && left[0].ends_with(".tmp")) << left[0];
+    EXPECT_TRUE(left[0].starts_with("p.ini." + std::to_string(child) + "-") && left[0].ends_with(".tmp"))
+        << left[0];
 
     const std::string running = "p.ini." + std::to_string(::getpid()) + "-7.tmp";
     for (const std::string& name : {running, std::string("p.ini.backup.tmp"), std::string("q.ini.1-0.tmp")})

@@ -7,8 +7,8 @@
 #include "tempdir.h"
 
 #include <filesystem>
-#include <sys/stat.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -148,8 +148,9 @@ TEST_F(StartUp, NewFileThatCannotBeCreatedSaysWhy) {
     BoxRecorder recorder(IMessageBox::ok);
     EXPECT_EQ(OpenSettings(), 0);
     ASSERT_EQ(recorder.boxes.size(), 2u);
-    EXPECT_EQ(recorder.boxes[1].text, IString("Couldn't create ostrel.ini !\nCannot create profile ostrel.ini: No "
-                                              "such file or directory\nSelect OK to exit Ostrel."));
+    EXPECT_EQ(recorder.boxes[1].text,
+              IString("Couldn't create ostrel.ini !\nCannot create profile ostrel.ini: No "
+                      "such file or directory\nSelect OK to exit Ostrel."));
     EXPECT_EQ(recorder.boxes[1].style, IMessageBox::okButton | IMessageBox::errorIcon);
     EXPECT_EQ(recorder.boxes[1].title, IString(""));
     EXPECT_EQ(theSettings, nullptr);
@@ -247,7 +248,8 @@ TEST_F(StartUp, MissingLanguageLibraryShowsBoxThreeWithItsNameAndTheDirectoriesS
     ASSERT_EQ(OpenSettings(), 1);
     EXPECT_EQ(LoadResourceLibraries(App(), "ostrelrc"), 0);
     ASSERT_EQ(recorder.boxes.size(), 1u);
-    const std::filesystem::path programDirectory = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    const std::filesystem::path programDirectory =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path();
     const std::string text3 = recorder.boxes[0].text.str();
     const std::string expected =
         "Couldn't find file klingon.dll !\nPlease make sure that the file is in one of the directories "
