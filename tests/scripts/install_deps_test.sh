@@ -10,7 +10,6 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$source_dir/scripts/install-deps.sh" "$work/"
 mkdir "$work/bin" "$work/fakes" "$work/state"
-for tool in env id; do ln -s "$(command -v $tool)" "$work/bin/$tool"; done
 
 # Installed, unless named in state/missing.
 cat >"$work/bin/dpkg-query" <<'EOF'
@@ -41,6 +40,7 @@ cat >"$work/bin/sleep" <<'EOF'
 echo "slept $1" >>"$STATE/log"
 EOF
 chmod +x "$work/bin/"* "$work/fakes/"*
+for tool in env id; do ln -s "$(command -v $tool)" "$work/bin/$tool"; done
 
 ordinary=()
 if [ "$EUID" -eq 0 ]; then
