@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <map>
 #include <sstream>
-#include <sys/stat.h>
 #include <vector>
 
 using namespace IEventIds;
@@ -23,17 +22,15 @@ using namespace IEventIds;
 namespace {
 std::map<const IWindow*, IHelpWindow*> servedWindows;
 
-IString FindHelpFile(const IString& name) {
+// Where a help file of that name may lie, in the order of the resource libraries' search.
+std::vector<IString> HelpFileCandidates(const IString& name) {
     // A name, never a path: the same rule as for the resource libraries.
     if (name.includes("/") || name == "." || name == "..")
-        return IString();
-    for (const IString& dir : IDynamicLinkLibrary::searchPath()) {
-        IString candidate = dir + "/" + name;
-        struct stat st;
-        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-            return candidate;
-    }
-    return IString();
+        return {};
+    std::vector<IString> candidates;
+    for (const IString& dir : IDynamicLinkLibrary::searchPath())
+        candidates.push_back(dir + "/" + name);
+    return candidates;
 }
 
 QString Paragraphs(const IString& text) {
@@ -82,8 +79,8 @@ IHelpWindow& IHelpWindow::addLibraries(const IString& fileNames) {
         std::string word;
         while (names >> word) {
             IString name(word);
-            IString path = FindHelpFile(name);
-            if (path.isEmpty() || !d_->file.read(path)) {
+            // Another program's file of the same name found first is passed over.
+            if (!d_->file.readFirstOf(HelpFileCandidates(name))) {
                 missing = name;
                 return;
             }

@@ -1,9 +1,11 @@
+#include "idynamiclinklibrary.h"
 #include "iexception.h"
 #include "iframewindow.h"
 #include "ihelphandler.h"
 #include "ihelpwindow.h"
 #include "imessagebox.h"
 #include "istatictext.h"
+#include "tempdir.h"
 #include "uitestapp.h"
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace IEventIds;
 
@@ -130,6 +133,35 @@ TEST(IHelpWindow, MissingFilesAndTablesFail) {
     IHelpWindow help(200, &frame);
     EXPECT_THROW(help.addLibraries("klingon.hlp"), IInvalidRequest);
     EXPECT_THROW(help.addLibraries("../english.hlp"), IInvalidRequest);
+}
+
+// Files of the same name that are no help files of ours, found first on the search path (another
+// program's file, a binary, a named pipe), are passed over for the program's own.
+TEST(IHelpWindow, ForeignFilesOfTheSameNameArePassedOver) {
+    TestApp();
+    IFrameWindow frame(1);
+    TempDir text, binary, pipe;
+    WriteFile(text.file("english.hlp"), "[Desktop Entry]\nName=Another program's help\nExec=other\n");
+    WriteFile(binary.file("english.hlp"), std::string("\x7f"
+                                                      "ELF\x02\x01\x01\0\0\0:panel",
+                                                      15));
+    ASSERT_EQ(::mkfifo(pipe.file("english.hlp").c_str(), 0600), 0);
+    const std::vector<IString> foreign{text.path(), binary.path(), pipe.path()};
+    {
+        ScopedEnv libpath("LIBPATH", text.path() + ":" + binary.path() + ":" + pipe.path());
+        IHelpWindow help(200, &frame);
+        ASSERT_NO_THROW(help.addLibraries("english.hlp"));
+        help.setTitle("Ostrel");
+        frame.sendEvent(WM_HELP, 1);
+        EXPECT_EQ(help.shownPanel(), 300UL);
+        EXPECT_EQ(help.shownTitle(), IString("Ostrel"));
+        help.setActiveWindow(nullptr);
+    }
+    // With nothing but foreign files, there is no help file.
+    IDynamicLinkLibrary::setSearchPathForTests(foreign);
+    IHelpWindow help(200, &frame);
+    EXPECT_THROW(help.addLibraries("english.hlp"), IInvalidRequest);
+    IDynamicLinkLibrary::setSearchPathForTests(std::nullopt);
 }
 
 TEST(IHelpWindow, MessageBoxHelpButtonShowsItsPanelAndKeepsTheBoxOpen) {
