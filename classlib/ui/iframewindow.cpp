@@ -3,6 +3,7 @@
 #include "iapplication.h"
 #include "iexception.h"
 #include "ihelpwindow.h"
+#include "popupkeys.h"
 #include "qtconvert.h"
 #include "resourceaccess.h"
 #include "templatecontrols.h"
@@ -71,6 +72,7 @@ IFrameWindow::~IFrameWindow() {
 
 void IFrameWindow::build(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
                          unsigned long style) {
+    GuardPopupKeys();
     const IDynamicLinkLibrary& library = UserResources();
     const res::Dialog* frameResource = library.findDialog(id);
     if (!frameResource)
