@@ -3,6 +3,7 @@
 #include "iapplication.h"
 #include "iexception.h"
 #include "ihelpwindow.h"
+#include "keyboardreturn.h"
 #include "popupkeys.h"
 #include "qtconvert.h"
 #include "resourceaccess.h"
@@ -251,6 +252,7 @@ unsigned long IFrameWindow::showModally() {
         QEventLoop loop;
         f_->modalLoop = &loop;
         f_->result = 2;
+        KeyboardReturn keyboard(owner() ? owner()->qtWidget() : nullptr);
         widget->setWindowModality(Qt::ApplicationModal);
         widget->show();
         widget->raise();
@@ -260,6 +262,7 @@ unsigned long IFrameWindow::showModally() {
             f_->modalLoop = nullptr;
             widget->hide();
             widget->setWindowModality(Qt::NonModal);
+            keyboard.Give(widget);
         }
     });
     return result();

@@ -3,6 +3,7 @@
 #include "iapplication.h"
 #include "iexception.h"
 #include "ihelpwindow.h"
+#include "keyboardreturn.h"
 #include "iwindow.h"
 #include "qtconvert.h"
 #include "uithread.h"
@@ -98,11 +99,13 @@ IMessageBox::Response showOnUiThread(const IMessageBox::Record& record) {
         help = box.addButton(toQt(caption), QMessageBox::HelpRole);
     }
     box.setWindowModality(Qt::ApplicationModal);
+    KeyboardReturn keyboard(parent);
     box.exec();
     while (help && box.clickedButton() == help) {
         helpWindow->show(record.helpId);
         box.exec();
     }
+    keyboard.Give(&box);
     for (auto& [button, response] : buttons)
         if (box.clickedButton() == button)
             return response;
