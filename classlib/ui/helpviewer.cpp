@@ -21,11 +21,26 @@ QString Caption(QString text) {
     return text.replace(QLatin1Char('&'), QLatin1String("&&")).replace(QLatin1Char('~'), QLatin1Char('&'));
 }
 
-// What the window manager adds around a window; none before it has been shown.
-QMargins FrameOf(const QWidget* window) {
+// What the window manager adds around a window; none while that is not known (before the window
+// has been shown, or just after).
+QMargins OwnFrame(const QWidget* window) {
     const QRect frame = window->frameGeometry(), inner = window->geometry();
     return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
                     frame.bottom() - inner.bottom());
+}
+
+// The frame around window: its own once known, else the one the window manager puts around the
+// program's other windows.
+QMargins FrameOf(const QWidget* window) {
+    QMargins frame = OwnFrame(window);
+    for (QWidget* other : QApplication::topLevelWidgets())
+        if (frame.isNull() && other->isVisible())
+            frame = OwnFrame(other);
+    return frame;
+}
+
+QRect FramePlace(const QWidget* window) {
+    return window->geometry().marginsAdded(FrameOf(window));
 }
 } // namespace
 
@@ -109,7 +124,7 @@ void HelpViewer::ShowBeside(QWidget* served) {
     // Help comes in front with the keyboard; when it closes, the keyboard goes back.
     if (!isVisible() || !isActiveWindow())
         keyboard_.emplace(around);
-    if (around && around->isVisible() && (!isVisible() || frameGeometry().intersects(around->frameGeometry())))
+    if (around && around->isVisible() && (!isVisible() || FramePlace(this).intersects(FramePlace(around))))
         MoveBeside(around);
     FollowModal();
     show();
@@ -121,13 +136,9 @@ void HelpViewer::MoveBeside(const QWidget* window) {
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    // While the viewer is hidden its frame is not known: the window manager puts the same around it
-    // as around the window it goes beside. The inner place is set, so that the frame goes where the
-    // estimate put it, shown before or not.
-    QMargins frame = FrameOf(this);
-    if (frame.isNull())
-        frame = FrameOf(window);
-    const QRect place = PlaceBeside(window->frameGeometry(), wanted_.grownBy(frame), screen->availableGeometry());
+    // The inner place is set, so that the frame goes where the estimate put it, shown before or not.
+    const QMargins frame = FrameOf(this);
+    const QRect place = PlaceBeside(FramePlace(window), wanted_.grownBy(frame), screen->availableGeometry());
     placing_ = true;
     setGeometry(place.marginsRemoved(frame));
     placing_ = false;
