@@ -84,12 +84,13 @@ apart() {
 # button held a moment as a hand holds it.
 click_from_corner() {
     set -- $(inner_of "$1") "$2" "$3"
-    xdotool mousemove --sync $(($1 + $3 - $5)) $(($2 + $4 - $6)) mousedown 1 sleep 0.15 mouseup 1
+    point_at $(($1 + $3 - $5)) $(($2 + $4 - $6))
+    xdotool mousedown 1 sleep 0.15 mouseup 1
 }
 # Clicks inside window $1 at $2, $3 from its inner top left corner.
-click_at() {
+click_in() {
     set -- $(inner_of "$1") "$2" "$3"
-    xdotool mousemove --sync $(($1 + $5)) $(($2 + $6)) click 1
+    click_at $(($1 + $5)) $(($2 + $6))
 }
 keys() { xdotool key --delay 80 "$@"; sleep 0.4; }
 
@@ -162,7 +163,7 @@ help_and_dialogs() {
     shot 3-help
     apart "$help" "$notebook" || fail "3: the help ($(frame_of "$help")) covers the settings ($(frame_of "$notebook"))"
     place=$(frame_of "$help")
-    click_at "$help" 137 21
+    click_in "$help" 137 21
     sleep 0.5
     [ "$(frame_of "$help")" = "$place" ] || fail "3: a click on Index moved the help ($place, now $(frame_of "$help"))"
     keys Escape
@@ -173,7 +174,7 @@ help_and_dialogs() {
     wait_active "$main" || fail "3: after the settings the main window has not the keyboard"
 
     # 4. The box about the order of the parts, and its Help button.
-    click_at "$main" 200 400
+    click_in "$main" 200 400
     keys Home Down shift+Down ctrl+p
     wait_count 2 || fail "4: processing the parts asked nothing"
     box=$(newest_window "$main")
