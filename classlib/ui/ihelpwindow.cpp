@@ -50,6 +50,8 @@ struct IHelpWindow::Data {
     std::vector<IWindow*> associated;
     IWindow* active = nullptr;
     std::unique_ptr<HelpViewer> viewer;
+    // True while the user moves within the viewer: the page changes, the window stays.
+    bool navigating = false;
     unsigned long shownPanel = 0;
     IString shownTitle;
     IString shownText;
@@ -132,8 +134,9 @@ HelpViewer& IHelpWindow::Viewer() {
     if (!d_->viewer) {
         d_->viewer = std::make_unique<HelpViewer>(
             toQt(LayerText(contentsCaption, "~Contents")), toQt(LayerText(indexCaption, "~Index")),
-            HelpViewer::Actions{[this](unsigned long panel) { show(panel); }, [this] { show(contents); },
-                                [this] { show(index); }});
+            HelpViewer::Actions{[this](unsigned long panel) { Navigate([&] { show(panel); }); },
+                                [this] { Navigate([&] { show(contents); }); },
+                                [this] { Navigate([&] { show(index); }); }});
         d_->viewer->setWindowTitle(toQt(d_->title));
         // The program's icon: the one of the window it serves.
         IWindow* window = associatedWindow();
@@ -144,9 +147,17 @@ HelpViewer& IHelpWindow::Viewer() {
     return *d_->viewer;
 }
 
+void IHelpWindow::Navigate(const std::function<void()>& step) {
+    d_->navigating = true;
+    step();
+    d_->navigating = false;
+}
+
 void IHelpWindow::Present(const QString& html, IWindow* served) {
     HelpViewer& viewer = Viewer();
     viewer.ShowPage(html);
+    if (d_->navigating)
+        return;
     if (!served)
         served = d_->active ? d_->active : associatedWindow();
     viewer.ShowBeside(served ? served->qtWidget() : nullptr);

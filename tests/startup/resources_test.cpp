@@ -68,6 +68,9 @@ TEST(LanguageLibraries, TablesAreSortedAndGermanIsGerman) {
     ASSERT_EQ(en.controlCount, de.controlCount);
     for (std::size_t i = 0; i < en.controlCount; ++i) {
         EXPECT_EQ(en.controls[i].id, de.controls[i].id);
+        // The same control, behaving alike (default button, first state, enabled or not).
+        EXPECT_EQ(en.controls[i].kind, de.controls[i].kind) << en.controls[i].dialogId << " " << en.controls[i].id;
+        EXPECT_EQ(en.controls[i].style, de.controls[i].style) << en.controls[i].dialogId << " " << en.controls[i].id;
         if (en.controls[i].kind != res::pushButton || en.controls[i].id > 2)
             expectGerman("control", en.controls[i].text, de.controls[i].text);
     }
