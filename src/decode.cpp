@@ -39,9 +39,12 @@ void UUDecode::ResetDecodeTable() {
     decodeTable[static_cast<unsigned char>('`')] = 0;
 }
 
-bool UUDecode::ReadLine(DecodeLine& line) {
+bool UUDecode::ReadLine(DecodeLine& line, bool view) {
     line.text[0] = '\0';
-    const std::size_t extracted = inputFile.getlineView(line.text, DecodeLine::readBuffer, line.chars);
+    const std::size_t extracted = view ? inputFile.getlineView(line.text, DecodeLine::readBuffer, line.chars)
+                                       : inputFile.getline(line.text, DecodeLine::readBuffer);
+    if (!view)
+        line.chars = line.text;
     line.endOffset = inputFile.tell();
     // The characters stored; a NUL among them (where the text ends) is found by the decoding. A
     // line left in the stream's buffer always had its line end taken.
@@ -54,67 +57,48 @@ bool UUDecode::ReadLine(DecodeLine& line) {
     return extracted > 0 || !inputFile.fail();
 }
 
-int UUDecode::EndAhead(std::size_t lines) {
-    return LineAhead(lines, &UUDecode::IsEndLine);
+bool UUDecode::RoomForLines() {
+    // A window's four lines and the look-ahead past the last of them; one read takes at most
+    // readBuffer + 1 bytes of the file.
+    return inputFile.ensureAvailable((4 + lookAheadLines) * (DecodeLine::readBuffer + 2) + 64);
 }
 
-int UUDecode::LineAhead(std::size_t lines, bool (UUDecode::*test)(const DecodeLine&) const) {
-    if (!inputFile.good())
-        return 0; // nothing more can be read
-    const std::int64_t position = inputFile.tell();
-    const unsigned state = inputFile.rdstate();
-    DecodeLine line;
+int UUDecode::EndAhead(std::size_t lines) {
     int found = 0;
-    for (std::size_t i = 0; i < lines && !found; ++i) {
-        if (!ReadLine(line))
-            break;
-        found = (this->*test)(line);
-        if (!inputFile.good())
-            break;
-    }
-    inputFile.clear();
-    inputFile.seek(position);
-    inputFile.clear(state);
+    LookAhead(lines, [&found](const DecodeLine& line) { return found = UUDecode::KindOf(line.chars) == endLine; });
     return found;
 }
 
 unsigned UUDecode::ReadWindow(DecodeWindow& window) {
-    LineKind kind[4] = {otherLine, otherLine, otherLine, otherLine};
     window.linesRead = 0;
-    // Room for the window's four lines and four more of look-ahead, so that no refill moves the
-    // lines that stay in the stream's buffer while the window is in use.
-    inputFile.ensureAvailable(8 * (DecodeLine::readBuffer + 2) + 64);
     window.allFull = false;
+    // Where the buffer holds the window and its look-ahead, no refill moves the lines that stay
+    // in it while the window is in use; where it cannot, the lines are copied.
+    const bool views = RoomForLines();
     if (inputFile.good()) {
         for (unsigned i = 0; i < 4; ++i) {
-            if (!ReadLine(window.line[i]))
+            if (!ReadLine(window.line[i], views))
                 break;
-            kind[i] = KindOf(window.line[i].chars);
             ++window.linesRead;
             if (!inputFile.good())
                 break;
         }
     }
-    // Each place counts when it is full or an end line follows it; the look-ahead is asked only
-    // when the window itself cannot decide.
-    if (kind[0] == endLine)
-        return 0;
-    if (!(kind[0] == fullLine || kind[1] == endLine || kind[2] == endLine || kind[3] == endLine))
-        return 0;
-    if (kind[1] == endLine)
-        return 1;
-    if (!(kind[1] == fullLine || kind[2] == endLine || kind[3] == endLine || EndAhead()))
-        return 1;
-    if (kind[2] == endLine)
-        return 2;
-    if (!(kind[2] == fullLine || kind[3] == endLine || EndAhead()))
-        return 2;
-    if (kind[3] == endLine)
-        return 3;
-    if (!(kind[3] == fullLine || EndAhead()))
-        return 3;
-    window.allFull = (kind[0] & kind[1] & kind[2] & kind[3]) == fullLine; // kinds are 0, 1 and 2
-    return 4;
+    for (unsigned i = 0; i < window.linesRead; ++i) {
+        const DecodeLine& line = window.line[i];
+        // A full line as encoders write it; its characters are checked as it is decoded.
+        if (line.length >= 61 && line.length <= 62 && line.chars[0] == 'M')
+            continue;
+        // Any other line is judged with the lines after it, read again from behind it. The window
+        // ends with it: the lines after it are read again by the next window or search.
+        if (i + 1 < window.linesRead) {
+            inputFile.clear(inputFile.rdstate() & FileStreamState::badbit);
+            inputFile.seek(line.endOffset);
+        }
+        return Judge(FormOf(line.chars, line.length)) == Verdict::decode ? i + 1 : i;
+    }
+    window.allFull = window.linesRead == 4;
+    return window.linesRead;
 }
 
 void UUDecode::CheckShortLines(const DecodeWindow& window, unsigned count) {
@@ -152,7 +136,7 @@ void UUDecode::CountDecodedLine(double percentPerLine) {
         progress->ShowPercent(lastPercent);
 }
 
-void UUDecode::DecodeLineTo(DecodeLine& line, OutFileStream& output) {
+bool UUDecode::DecodeLineTo(DecodeLine& line, OutFileStream& output) {
     unsigned char bytes[GroupDecodeWriteSize(21)];
     if (line.length > 0) {
         // A line that holds every group its length asks for is decoded where it lies.
@@ -160,39 +144,36 @@ void UUDecode::DecodeLineTo(DecodeLine& line, OutFileStream& output) {
         const std::size_t groups = (n + 2) / 3;
         if (n <= 63 && line.length >= 1 + groups * 4 && DecodeGroups(line.chars + 1, groups, bytes)) {
             output.write(reinterpret_cast<const char*>(bytes), n);
-            return;
+            return true;
         }
     }
-    // Otherwise in the line's own buffer, completed with blanks.
-    if (line.chars != line.text) {
-        std::memcpy(line.text, line.chars, line.length);
-        line.text[line.length] = '\0';
-        line.chars = line.text;
-    }
-    char* text = line.text;
-    if (line.length == 0 || text[0] == '\0')
-        text[0] = ' '; // an empty line counts as a single blank
-    const unsigned n = decodeTable[static_cast<unsigned char>(text[0])];
-    if (n > 63)
-        ThrowInvalidCharacter(); // a length that is no character of the code
-    // Groups are taken as far as the length asks; missing characters are blanks. (What the group
-    // decoder reads ahead of that is masked there, so a full line is decoded as it was read.)
-    const std::size_t groups = (n + 2) / 3;
-    for (std::size_t i = std::max<std::size_t>(line.length, 1); i < 1 + groups * 4; ++i)
-        text[i] = ' ';
-    if (!DecodeGroups(text + 1, groups, bytes))
-        return DecodeCheckedLineTo(line, output);
-    output.write(reinterpret_cast<const char*>(bytes), n);
+    return DecodeCheckedLineTo(line, output);
 }
 
-void UUDecode::DecodeCheckedLineTo(DecodeLine& line, OutFileStream& output) {
-    // The text ends at a NUL byte: from there on the groups are completed with blanks.
+bool UUDecode::DecodeCheckedLineTo(DecodeLine& line, OutFileStream& output) {
+    const LineForm form = FormOf(line.chars, line.length);
+    // A zero-length line (an empty one counts as a single blank) carries nothing.
+    if (form.shape == LineForm::empty || (form.shape == LineForm::body && form.bytes == 0))
+        return true;
+    const bool whole = form.bodyOrCut();
+    if (!whole && !(form.shape == LineForm::damaged && form.bytes <= 45))
+        return false; // text after all
+    // In the line's own buffer, its groups completed with blanks: after a NUL byte (where the text
+    // ends), and where trailing blanks were cut or replaced by tabs.
+    if (line.chars != line.text)
+        std::memcpy(line.text, line.chars, line.length);
+    line.chars = line.text;
     char* text = line.text;
-    const unsigned n = decodeTable[static_cast<unsigned char>(text[0])];
-    const std::size_t needed = n * 4 / 3 + 4;
-    const std::size_t length = strnlen(text, needed);
-    std::memset(text + length, ' ', needed - length);
-    unsigned char bytes[66];
+    const unsigned n = form.bytes;
+    const std::size_t groups = (n + 2) / 3;
+    const std::size_t kept = whole ? form.chars : std::min(line.length, 1 + groups * 4);
+    std::memset(text + kept, ' ', 1 + groups * 4 + 32 - kept);
+    unsigned char bytes[GroupDecodeWriteSize(21)];
+    if (DecodeGroups(text + 1, groups, bytes)) {
+        output.write(reinterpret_cast<const char*>(bytes), n);
+        return true;
+    }
+    // A character or two outside the code: the groups before the first bad one are written.
     std::size_t produced = 0;
     const char* group = text + 1;
     for (int left = static_cast<int>(n); left > 0; left -= 3, group += 4) {
@@ -203,6 +184,7 @@ void UUDecode::DecodeCheckedLineTo(DecodeLine& line, OutFileStream& output) {
         produced += left < 3 ? static_cast<std::size_t>(left) : 3;
     }
     output.write(reinterpret_cast<const char*>(bytes), produced);
+    return true;
 }
 
 int UUDecode::Decode(OutFileStream& output) {
@@ -210,14 +192,20 @@ int UUDecode::Decode(OutFileStream& output) {
     DecodeWindow window;
     std::int64_t windowStart = inputFile.tell();
     unsigned count = ReadWindow(window);
-    if (count > 0)
-        partHasData = true;
     while (count > 0) {
+        dataSinceBegin = true;
         if (!window.allFull || shortLineSeen)
             CheckShortLines(window, count);
         for (unsigned i = 0; i < count; ++i) {
+            if (zeroCharacter == ZeroCharacter::unknown)
+                NoteZeroCharacter(window.line[i]);
+            if (!DecodeLineTo(window.line[i], output)) {
+                // A line of a full line's shape that is text: left to the search, from its start.
+                inputFile.clear(inputFile.rdstate() & FileStreamState::badbit);
+                inputFile.seek(i == 0 ? windowStart : window.line[i - 1].endOffset);
+                return 1;
+            }
             CountDecodedLine(percentPerLine);
-            DecodeLineTo(window.line[i], output);
         }
         if (stopRequested == 1)
             return 0;
@@ -257,6 +245,7 @@ void UUDecode::EstimateLines() {
 bool UUDecode::OpenInput(const IString& path) {
     if (!inputFile.open(path, FileMode::text))
         return false;
+    SkipByteOrderMark(inputFile);
     return SeekEncodedData();
 }
 
@@ -299,14 +288,15 @@ int UUDecode::DecodeAllParts() {
         return 1;
     EstimateLines();
     ResetDecodeTable();
-    inData = endReached = badDataReported = sizeDiffers = false;
+    inData = endReached = badDataReported = sizeDiffers = secondFile = holding = false;
+    zeroCharacter = ZeroCharacter::unknown;
     sectionStart = 0;
     int failure = 0;
     bool stopped = false;
     static const PartSet noParts;
     for (const IString& part : parts ? *parts : noParts) {
         // A later part is searched like the first: its data may follow lines of text.
-        partHasData = strayLines = false;
+        currentPart = part;
         bool found = false;
         try {
             found = OpenInput(part);
@@ -320,7 +310,7 @@ int UUDecode::DecodeAllParts() {
         }
         progress->SetInputName(part);
         progress->ShowRowContents();
-        while (inputFile.good() && !stopped && !outputFile.fail()) {
+        while (inputFile.good() && !stopped && !secondFile && !outputFile.fail()) {
             const std::int64_t sectionAt = inputFile.tell();
             const bool decodingHere = found;
             try {
@@ -351,18 +341,20 @@ int UUDecode::DecodeAllParts() {
             Report(messageNotReadable, part);
         }
         inputFile.close();
-        if (stopped || outputFile.fail())
+        if (stopped || secondFile || outputFile.fail())
             break;
     }
     if (stopped)
         failure = 1;
-    if (!stopped && !endReached) {
+    // Another file's data was reported where it was met.
+    const bool readWhole = !stopped && !secondFile;
+    if (readWhole && !endReached) {
         // The data never reached its end line (a part missing, or one too short to be taken for
         // encoded text): the output is incomplete.
         IInvalidRequest error(MessageText(messageLinesOutOfOrder), 0, IException::unrecoverable);
         error.addLocation({"decode", "UUDecode::DecodeAllParts()", __LINE__});
         ReportBadData(error);
-    } else if (!stopped && sizeDiffers) {
+    } else if (readWhole && sizeDiffers) {
         IInvalidRequest error(MessageText(messageSizeDiffers, {FileNameOf(outputPath), IString(decodedSize),
                                                                IString(announcedSize)}),
                               0, IException::unrecoverable);

@@ -26,9 +26,11 @@ TEST(CheckEncoded, Recognition) {
     } cases[] = {
         {"begin line and eight full lines", Lines({{1, "begin 644 x.txt"}, {8, full}, {1, "end"}}), 0},
         {"eight full lines without begin: a later part", Lines({{8, full}}), 1},
-        {"seven full lines", Lines({{1, "begin 644 x.txt"}, {7, full}, {1, "#86)C"}, {1, "end"}}), 2},
+        {"seven full lines after a begin line", Lines({{1, "begin 644 x.txt"}, {7, full}, {1, "#86)C"}, {1, "end"}}), 0},
         {"full, other, eight full: the restart loses the run",
-         Lines({{1, full}, {1, "x"}, {8, full}, {1, "end"}}), 2},
+         Lines({{1, full}, {1, "x"}, {8, full}, {1, "x"}}), 2},
+        {"full, other, eight full reaching an end line: the last lines of a set",
+         Lines({{1, full}, {1, "x"}, {8, full}, {1, "end"}}), 1},
         {"full, other, ten full", Lines({{1, full}, {1, "x"}, {10, full}}), 1},
         {"four, other, four: not consecutive although a run follows",
          Lines({{4, full}, {1, "x"}, {4, full}, {1, "x"}, {20, full}}), 2},
@@ -41,7 +43,7 @@ TEST(CheckEncoded, Recognition) {
         {"capital B", Lines({{1, "Begin 644 x"}, {8, full}}), 1},
         {"LF line ends", Lines({{1, "begin 644 x"}, {8, full}}, "\n"), 0},
         {"empty file", "", 2},
-        {"long lines come in pieces of 510", std::string(510 * 9, 'M') + "\n", 1},
+        {"long lines come in pieces of 510, none of them a full line", std::string(510 * 9, 'M') + "\n", 2},
     };
     for (const Case& c : cases) {
         WriteFile(dir.file("f"), c.text);
@@ -63,7 +65,9 @@ TEST(CheckEncoded, NamesFromBeginLines) {
         std::string name;
     } cases[] = {
         {"begin 644 report.txt", 0, "report.txt"},
-        {"begin 644 two words", 0, "two"},
+        {"begin 644 two words", 0, "two words"},
+        {"begin 644 my file.bin \t ", 0, "my file.bin"},
+        {"begin 644  x", 0, "x"},
         {"begin 644 ../x", 0, "x"},
         {"begin 644 /etc/x", 0, "x"},
         {"begin 644 a/b", 0, "b"},

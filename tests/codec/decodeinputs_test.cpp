@@ -138,10 +138,10 @@ TEST_F(DecodeInputsTest, DamagedLinesAreReportedOncePerOutput) {
         {"first line of a window damaged", {Damaged(text, 4, lengthTo('L'))}, std::nullopt},
         {"first data line damaged", {Damaged(text, 0, lengthTo('a'))}, std::nullopt},
         {"last full line damaged", {Damaged(text, 110, lengthTo('L'))}, std::nullopt},
-        {"a line of text inside the data", {Damaged(text, 30, [](std::string& t, std::size_t at) {
+        {"a line of text inside the data carries nothing", {Damaged(text, 30, [](std::string& t, std::size_t at) {
              t.insert(at, "hello there\n");
          })},
-         std::nullopt},
+         data},
         {"every second line damaged", {everyOther}, std::nullopt},
         {"line missing (no size line to tell)", {Damaged(text, 30, dropLine)}, data.substr(0, 30 * 45) + data.substr(31 * 45)},
         {"begin line cut short", {text.substr(0, text.find("\nM") + 1)}, std::nullopt},
