@@ -95,7 +95,7 @@ unsigned UUDecode::ReadWindow(DecodeWindow& window) {
             inputFile.clear(inputFile.rdstate() & FileStreamState::badbit);
             inputFile.seek(line.endOffset);
         }
-        return Judge(FormOf(line.chars, line.length)) == Verdict::decode ? i + 1 : i;
+        return Judge(FormOf(line.chars, line.length), i > 0 || afterDataLine) == Verdict::decode ? i + 1 : i;
     }
     window.allFull = window.linesRead == 4;
     return window.linesRead;
@@ -206,6 +206,7 @@ int UUDecode::Decode(OutFileStream& output) {
                 return 1;
             }
             CountDecodedLine(percentPerLine);
+            afterDataLine = true;
         }
         if (stopRequested == 1)
             return 0;
@@ -297,6 +298,7 @@ int UUDecode::DecodeAllParts() {
     for (const IString& part : parts ? *parts : noParts) {
         // A later part is searched like the first: its data may follow lines of text.
         currentPart = part;
+        afterDataLine = false;
         bool found = false;
         try {
             found = OpenInput(part);

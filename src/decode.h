@@ -98,7 +98,8 @@ public:
     int EndAhead(std::size_t lines = 4);
     // What to do with a line of the data (of that form) that is not a full line; the stream must
     // stand right behind the line, and is left there. Reads up to lookAheadLines lines ahead.
-    Verdict Judge(const LineForm& form);
+    // afterData: the line before it was a line of data or the begin line.
+    Verdict Judge(const LineForm& form, bool afterData);
     int DecodeGroup(const char characters[4], unsigned char bytes[3]) const {
         const unsigned p = decodeTable[static_cast<unsigned char>(characters[0])];
         const unsigned q = decodeTable[static_cast<unsigned char>(characters[1])];
@@ -131,6 +132,7 @@ public:
     bool endReached = false;  // an end line closed the latest data
     bool dataSinceBegin = false; // lines were decoded since the latest begin line (or run)
     bool shortLineSeen = false; // a line of fewer than 45 bytes ended the latest data
+    bool afterDataLine = false; // the last line read was decoded data or a begin line
     bool secondFile = false;  // another file's data followed this output's: reading ended
     // How the text writes the value 0 in its data: the backquote leaves no blank that a mailer
     // could cut from a line's end. Learnt from the first data lines that show it.

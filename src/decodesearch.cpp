@@ -46,12 +46,14 @@ void UUDecode::StartSection() {
     endReached = false;
     dataSinceBegin = false;
     shortLineSeen = holding = false;
+    afterDataLine = true; // the line after a begin line stands where data begins
     sectionStart = outputFile.bytesWritten();
 }
 
 void UUDecode::EndSection() {
     inData = false;
     endReached = true;
+    afterDataLine = false;
     // The size line that may follow the end line says how long the output must be.
     if (!inputFile.good())
         return;
@@ -175,7 +177,7 @@ Verdict UUDecode::AfterShortLine(const LineForm& form) {
                                                                                           : Verdict::skip;
 }
 
-Verdict UUDecode::Judge(const LineForm& form) {
+Verdict UUDecode::Judge(const LineForm& form, bool afterData) {
     switch (form.shape) {
     case LineForm::end:
         return Verdict::endOfData;
@@ -187,25 +189,32 @@ Verdict UUDecode::Judge(const LineForm& form) {
         if (form.bytes == 0)
             return Verdict::skip; // a zero-length line carries nothing
         return EndAhead() ? Verdict::decode : AfterShortLine(form);
-    case LineForm::cut:
+    case LineForm::cut: {
         if (form.uniform)
             return Verdict::skip;
-        if (form.backquote || ZeroIsBackquote()) {
-            // Where the backquote writes 0 no blank was there to be cut: a line with a blank is
-            // text ("MORE FOLLOWS", "MD5: ..."), one without is a data line cut short.
-            if (form.blank)
-                return Verdict::skip;
-            if (form.bytes == largestLineBytes)
-                return DamageIfDataGoesOn();
-            return EndAhead() ? Verdict::damage : Verdict::skip;
-        }
+        const bool backquote = form.backquote || ZeroIsBackquote();
+        // Where the backquote writes 0 no blank was there to be cut: a line with a blank is text
+        // ("MORE FOLLOWS", "MD5: ..."), one without is a data line cut short.
+        if (backquote && form.blank)
+            return Verdict::skip;
         if (form.bytes == largestLineBytes) {
+            if (backquote)
+                return DamageIfDataGoesOn();
             // A full line whose trailing blanks were cut, where data goes on after it.
             const LineForm::Shape next = NextLineAhead().next.shape;
             return next == LineForm::body || next == LineForm::cut || next == LineForm::end ? Verdict::decode
                                                                                               : Verdict::skip;
         }
-        return EndAhead() ? Verdict::decode : Verdict::skip;
+        // A shorter line cut so is the last line of the data (in text that writes 0 as the blank
+        // most of them are: the filler of their last group is blanks): it follows a line of data
+        // or the begin line, and nothing but a zero-length line stands between it and the end
+        // line. A part header or a signature ("(3/3)", "-- ") atop a last part that holds the
+        // zero-length line alone stands after text; where no blank was cut it is text in any
+        // case.
+        if (backquote || !afterData || NextLineAhead().next.shape != LineForm::end)
+            return Verdict::skip;
+        return Verdict::decode;
+    }
     case LineForm::damaged:
         // A full line with a character outside the code is decoded up to it, and reported there.
         if (form.bytes == largestLineBytes && form.fullLength)
@@ -252,9 +261,11 @@ bool UUDecode::SeekBodyLine() {
         const std::int64_t lineStart = inputFile.tell();
         if (!ReadLine(line, view))
             break;
-        const Verdict verdict = Judge(FormOf(line.chars, line.length));
+        const Verdict verdict = Judge(FormOf(line.chars, line.length), afterDataLine);
         if (holding)
             SettleHeldLine(verdict);
+        if (verdict != Verdict::decode)
+            afterDataLine = false;
         switch (verdict) {
         case Verdict::endOfData:
             EndSection();

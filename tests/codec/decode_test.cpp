@@ -159,7 +159,9 @@ TEST_F(DecodeTest, LineFormsDecode) {
         {"NUL ends the text", std::string("#86\0)C", 6), std::string("a`\0", 3)},
     };
     for (const Case& c : cases) {
-        UUDecode& decoder = Open(Join({c.line, "end"}));
+        // Each as the one body line after a begin line, where the search leaves it.
+        UUDecode& decoder = Open(Join({"begin 644 x", c.line, "end"}));
+        decoder.SeekEncodedData();
         OutFileStream out;
         ASSERT_TRUE(out.open(dir.file("out").c_str(), FileMode::binary));
         EXPECT_EQ(decoder.Decode(out), 1) << c.name;
