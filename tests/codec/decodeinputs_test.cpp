@@ -390,8 +390,8 @@ std::vector<std::string> Each(std::vector<std::string> parts,
 }
 
 const char pythonEncoder[] = "import binascii, sys\n"
-                             "d = open('data.bin', 'rb').read()\n"
-                             "out = ['begin 644 data.bin\\n']\n"
+                             "d = open(sys.argv[1], 'rb').read()\n"
+                             "out = ['begin 644 ' + sys.argv[1] + '\\n']\n"
                              "out += [binascii.b2a_uu(d[i:i + 45]).decode() for i in range(0, len(d), 45)]\n"
                              "out += [binascii.b2a_uu(b'').decode(), 'end\\n']\n"
                              "sys.stdout.write(''.join(out))\n";
@@ -412,7 +412,7 @@ TEST_F(DecodeInputsTest, OtherToolsAndRealLayouts) {
     WriteFile(dir.file("uu.pl"), perlEncoder);
     WriteFile(dir.file("qp.py"), quotedPrintable);
     const std::string shar = Run("uuencode data.bin data.bin");
-    const std::string python = Run("python3 uu.py");
+    const std::string python = Run("python3 uu.py data.bin");
     const std::string perl = Run("perl uu.pl");
     std::vector<std::string> uuenview;
     for (const std::string& name : LinesOf(Run("mkdir uv && cd uv && uuenview -u -200 -od . ../data.bin >/dev/null && ls")))
@@ -427,6 +427,16 @@ TEST_F(DecodeInputsTest, OtherToolsAndRealLayouts) {
     const std::size_t sharFirstData = LineStarting(shar, "begin ") + 1;
     const std::size_t sharShortLine = LinesOf(shar).size() - 3; // before the zero-length line and end
     auto tab = [](const std::string& line) { return line + "\t"; };
+
+    // Whole lines only: a last part may hold the zero-length line and end alone.
+    const std::string whole = RandomBytes(45 * 60, 26);
+    WriteFile(dir.file("whole.bin"), whole);
+    const std::string pythonWhole = Run("python3 uu.py whole.bin");
+    const std::vector<std::string> pythonWholeParts = Pieces(pythonWhole, LinesOf(pythonWhole).size() - 2);
+    ASSERT_EQ(pythonWholeParts.back(), " \nend\n");
+    auto atopLastPart = [](const std::string& line) {
+        return [line](const std::string& part, std::size_t i) { return i > 0 ? line + "\n" + part : part; };
+    };
 
     const std::string a = RandomBytes(3000, 22), b = RandomBytes(4000, 23);
     WriteFile(dir.file("a.bin"), a);
@@ -462,6 +472,12 @@ TEST_F(DecodeInputsTest, OtherToolsAndRealLayouts) {
              return part + "Message " + std::to_string(i + 1) + " of 5 ends here\n";
          }), data},
         {"split right after the short last line", Pieces(shar, sharShortLine + 1), data},
+        {"a signature atop a last part that holds the short line", Each(Pieces(shar, sharShortLine), atopLastPart("-- ")),
+         data},
+        {"a signature atop a last part that holds the zero-length line alone", Each(pythonWholeParts, atopLastPart("-- ")),
+         whole},
+        {"a part header atop a last part that holds the zero-length line alone",
+         Each(pythonWholeParts, atopLastPart("(2/2)")), whole},
         {"split between the zero-length line and end", Pieces(shar, sharShortLine + 2), data},
         // Lines ending in a tab or in blanks: a mailer's addition.
         {"sharutils with a tab after every line", {EveryLine(shar, tab)}, data},
