@@ -39,19 +39,28 @@ void UUDecode::ResetDecodeTable() {
     decodeTable[static_cast<unsigned char>('`')] = 0;
 }
 
-bool UUDecode::ReadLine(DecodeLine& line, bool view) {
+bool UUDecode::ReadLine(DecodeLine& line) {
     line.text[0] = '\0';
-    const std::size_t extracted = view ? inputFile.getlineView(line.text, DecodeLine::readBuffer, line.chars)
-                                       : inputFile.getline(line.text, DecodeLine::readBuffer);
-    if (!view)
-        line.chars = line.text;
+    const std::size_t extracted = inputFile.getlineView(line.text, DecodeLine::readBuffer, line.chars);
     line.endOffset = inputFile.tell();
-    // The characters stored; a NUL among them (where the text ends) is found by the decoding. A
-    // line left in the stream's buffer always had its line end taken.
+    // A line left in the stream's buffer always had its line end taken.
     if (line.chars != line.text) {
         line.length = extracted - 1;
         return true;
     }
+    return CopiedLineRead(line, extracted);
+}
+
+bool UUDecode::ReadLineCopy(DecodeLine& line) {
+    line.text[0] = '\0';
+    line.chars = line.text;
+    const std::size_t extracted = inputFile.getline(line.text, DecodeLine::readBuffer);
+    line.endOffset = inputFile.tell();
+    return CopiedLineRead(line, extracted);
+}
+
+bool UUDecode::CopiedLineRead(DecodeLine& line, std::size_t extracted) {
+    // The characters stored; a NUL among them (where the text ends) is found by the decoding.
     line.length = extracted > 0 && line.text[extracted - 1] == '\0' ? extracted - 1 : extracted;
     // A piece of nothing but dropped CRs extracts nothing, yet the file goes on.
     return extracted > 0 || !inputFile.fail();
@@ -77,7 +86,7 @@ unsigned UUDecode::ReadWindow(DecodeWindow& window) {
     const bool views = RoomForLines();
     if (inputFile.good()) {
         for (unsigned i = 0; i < 4; ++i) {
-            if (!ReadLine(window.line[i], views))
+            if (!(views ? ReadLine(window.line[i]) : ReadLineCopy(window.line[i])))
                 break;
             ++window.linesRead;
             if (!inputFile.good())
@@ -192,13 +201,12 @@ int UUDecode::Decode(OutFileStream& output) {
     DecodeWindow window;
     std::int64_t windowStart = inputFile.tell();
     unsigned count = ReadWindow(window);
+    if (count > 0)
+        dataSinceBegin = afterDataLine = true;
     while (count > 0) {
-        dataSinceBegin = true;
         if (!window.allFull || shortLineSeen)
             CheckShortLines(window, count);
         for (unsigned i = 0; i < count; ++i) {
-            if (zeroCharacter == ZeroCharacter::unknown)
-                NoteZeroCharacter(window.line[i]);
             if (!DecodeLineTo(window.line[i], output)) {
                 // A line of a full line's shape that is text: left to the search, from its start.
                 inputFile.clear(inputFile.rdstate() & FileStreamState::badbit);
@@ -206,8 +214,11 @@ int UUDecode::Decode(OutFileStream& output) {
                 return 1;
             }
             CountDecodedLine(percentPerLine);
-            afterDataLine = true;
         }
+        // The character that writes 0, from the first lines of data that show it. (A line that
+        // decoding completed with blanks was one whose blanks were cut: written with blanks.)
+        for (unsigned i = 0; i < count && zeroCharacter == ZeroCharacter::unknown; ++i)
+            zeroCharacter = ZeroCharacterOf(window.line[i]);
         if (stopRequested == 1)
             return 0;
         if (count < window.linesRead) {

@@ -156,9 +156,12 @@ private:
     // Records the parts as read and creates (or empties) the output; false, reported, when refused.
     bool OpenOutput();
     // Reads a line, or a piece of a longer one; false only at the end of the file (or an error).
-    // With view, a plain line is left where it lies in the stream's buffer (valid until the next
-    // refill); otherwise it is copied into the line's own text.
-    bool ReadLine(DecodeLine& line, bool view = true);
+    // A plain line is left where it lies in the stream's buffer (valid until the next refill).
+    bool ReadLine(DecodeLine& line);
+    // The same, the line copied into its own text.
+    bool ReadLineCopy(DecodeLine& line);
+    // The end of a read into the line's own text: its length; false at the end of the file.
+    bool CopiedLineRead(DecodeLine& line, std::size_t extracted);
     // Makes sure that the next lines (a window and its look-ahead) can be read without a refill,
     // so that their views stay valid; false when the buffer is too small, and lines are copied.
     bool RoomForLines();
@@ -185,7 +188,8 @@ private:
     Verdict AfterShortLine(const LineForm& form);
     // Whether the backquote writes 0 in this output's data (learnt so far, or seen ahead).
     bool ZeroIsBackquote();
-    void NoteZeroCharacter(const DecodeLine& line);
+    // The character that writes 0 among the groups of a line of data, if any stands there.
+    static ZeroCharacter ZeroCharacterOf(const DecodeLine& line);
     void Hold(const DecodeLine& line);
     // The held line at its end line: decoded; anything else after it: it was damage.
     void SettleHeldLine(Verdict next);

@@ -143,18 +143,15 @@ bool UUDecode::ZeroIsBackquote() {
     return backquote;
 }
 
-void UUDecode::NoteZeroCharacter(const DecodeLine& line) {
+UUDecode::ZeroCharacter UUDecode::ZeroCharacterOf(const DecodeLine& line) {
     const std::size_t end = std::min<std::size_t>(line.length, 61);
     for (std::size_t i = 1; i < end; ++i) {
-        if (line.chars[i] == '`') {
-            zeroCharacter = ZeroCharacter::backquote;
-            return;
-        }
-        if (line.chars[i] == ' ') {
-            zeroCharacter = ZeroCharacter::blank;
-            return;
-        }
+        if (line.chars[i] == '`')
+            return ZeroCharacter::backquote;
+        if (line.chars[i] == ' ')
+            return ZeroCharacter::blank;
     }
+    return ZeroCharacter::unknown;
 }
 
 Verdict UUDecode::DamageIfDataGoesOn() {
@@ -259,7 +256,7 @@ bool UUDecode::SeekBodyLine() {
         // The line stays in use while the lines after it are looked at.
         const bool view = RoomForLines();
         const std::int64_t lineStart = inputFile.tell();
-        if (!ReadLine(line, view))
+        if (!(view ? ReadLine(line) : ReadLineCopy(line)))
             break;
         const Verdict verdict = Judge(FormOf(line.chars, line.length), afterDataLine);
         if (holding)

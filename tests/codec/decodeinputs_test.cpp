@@ -505,6 +505,9 @@ TEST_F(DecodeInputsTest, OtherToolsAndRealLayouts) {
         {"the first data line with a character changed", {WithCharacter(shar, sharFirstData, 20, 'a')}, std::nullopt, 5002},
         {"the first data line with its length character changed", {WithCharacter(shar, sharFirstData, 0, 'L')},
          std::nullopt},
+        {"the last line of a part with its length character changed", Each(sharParts, [](const std::string& part, std::size_t i) {
+             return i == 0 ? WithCharacter(part, 149, 0, 'L') : part;
+         }), std::nullopt},
         {"the first line atop a later part changed", Each(sharParts, [](const std::string& part, std::size_t i) {
              return i == 2 ? WithCharacter(part, 0, 33, 'q') : part;
          }), std::nullopt, 5002},
