@@ -4,11 +4,12 @@
 // groups), once as a single part and once as two parts of one output: nothing may crash, and a
 // begin line's name must never lead out of the target directory. Then its first bytes choose one
 // of two round trips, which must give back the data byte for byte without a failure:
-//  - our encoder: the rest of the input encoded under a name of 1 to 255 bytes, with any part
-//    size (or in one file); every part must be recognised for what it is (the first by its begin
-//    line and name, every later one as a continuation part, whatever few lines the last holds),
-//    and the parts decode as they are, posted with headers and a signature, saved into one digest
-//    with the text of mail between them, or with a tab after every line;
+//  - our encoder: the rest of the input (repeated up to fifteen times) encoded under a name of
+//    1 to 255 bytes, with any part size (or in one file); every part must be recognised for what
+//    it is (the first by its begin line and name, every later one as a continuation part,
+//    whatever few lines the last holds), and the parts decode as they are, posted with headers
+//    and a signature, saved into one digest with the text of mail between them, or with a tab
+//    after every line;
 //  - classic text as other programs write it: LF or CR LF, a backquote or a blank for 0, lines
 //    of text before the begin line, between it and the data and at the top of later parts,
 //    signatures after every part, tabs after every line.
@@ -154,7 +155,11 @@ void OurRoundTrip(const std::uint8_t* p, std::size_t size) {
         name = "n";
     const int partSize = p[1] % 6; // 0 to 4 KB, 5 for one file
     std::string data(reinterpret_cast<const char*>(p) + 2, size - 2);
-    // At most some twenty parts: every file costs its stream buffers.
+    // Repeated up to fifteen times (the input's last byte says), so that short inputs make sets of
+    // many parts too; at most some twenty parts: every file costs its stream buffers.
+    const std::string once = data;
+    for (unsigned i = p[size - 1] % 16; i > 0; --i)
+        data += once;
     data.resize(std::min<std::size_t>(data.size(), partSize == 0 ? 900 : 16000));
     const std::string input = InputDirectory() + name;
     WriteBytes(input, data);
