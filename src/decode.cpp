@@ -145,7 +145,14 @@ void UUDecode::CountDecodedLine(double percentPerLine) {
         progress->ShowPercent(lastPercent);
 }
 
-bool UUDecode::DecodeLineTo(DecodeLine& line, OutFileStream& output) {
+void UUDecode::LearnZeroCharacter(const DecodeWindow& window, unsigned count) {
+    // From the first lines of data that show it. (A line that decoding completed with blanks was
+    // one whose blanks were cut, so written with blanks.)
+    for (unsigned i = 0; i < count && zeroCharacter == ZeroCharacter::unknown; ++i)
+        zeroCharacter = ZeroCharacterOf(window.line[i]);
+}
+
+void UUDecode::DecodeLineTo(DecodeLine& line, OutFileStream& output) {
     unsigned char bytes[GroupDecodeWriteSize(21)];
     if (line.length > 0) {
         // A line that holds every group its length asks for is decoded where it lies.
@@ -153,20 +160,20 @@ bool UUDecode::DecodeLineTo(DecodeLine& line, OutFileStream& output) {
         const std::size_t groups = (n + 2) / 3;
         if (n <= 63 && line.length >= 1 + groups * 4 && DecodeGroups(line.chars + 1, groups, bytes)) {
             output.write(reinterpret_cast<const char*>(bytes), n);
-            return true;
+            return;
         }
     }
-    return DecodeCheckedLineTo(line, output);
+    DecodeCheckedLineTo(line, output);
 }
 
-bool UUDecode::DecodeCheckedLineTo(DecodeLine& line, OutFileStream& output) {
+void UUDecode::DecodeCheckedLineTo(DecodeLine& line, OutFileStream& output) {
     const LineForm form = FormOf(line.chars, line.length);
     // A zero-length line (an empty one counts as a single blank) carries nothing.
     if (form.shape == LineForm::empty || (form.shape == LineForm::body && form.bytes == 0))
-        return true;
+        return;
     const bool whole = form.bodyOrCut();
     if (!whole && !(form.shape == LineForm::damaged && form.bytes <= 45))
-        return false; // text after all
+        throw LineOfText{}; // nothing written
     // In the line's own buffer, its groups completed with blanks: after a NUL byte (where the text
     // ends), and where trailing blanks were cut or replaced by tabs.
     if (line.chars != line.text)
@@ -180,7 +187,7 @@ bool UUDecode::DecodeCheckedLineTo(DecodeLine& line, OutFileStream& output) {
     unsigned char bytes[GroupDecodeWriteSize(21)];
     if (DecodeGroups(text + 1, groups, bytes)) {
         output.write(reinterpret_cast<const char*>(bytes), n);
-        return true;
+        return;
     }
     // A character or two outside the code: the groups before the first bad one are written.
     std::size_t produced = 0;
@@ -193,7 +200,6 @@ bool UUDecode::DecodeCheckedLineTo(DecodeLine& line, OutFileStream& output) {
         produced += left < 3 ? static_cast<std::size_t>(left) : 3;
     }
     output.write(reinterpret_cast<const char*>(bytes), produced);
-    return true;
 }
 
 int UUDecode::Decode(OutFileStream& output) {
@@ -206,19 +212,20 @@ int UUDecode::Decode(OutFileStream& output) {
     while (count > 0) {
         if (!window.allFull || shortLineSeen)
             CheckShortLines(window, count);
-        for (unsigned i = 0; i < count; ++i) {
-            if (!DecodeLineTo(window.line[i], output)) {
-                // A line of a full line's shape that is text: left to the search, from its start.
-                inputFile.clear(inputFile.rdstate() & FileStreamState::badbit);
-                inputFile.seek(i == 0 ? windowStart : window.line[i - 1].endOffset);
-                return 1;
+        unsigned i = 0;
+        try {
+            for (; i < count; ++i) {
+                DecodeLineTo(window.line[i], output);
+                CountDecodedLine(percentPerLine);
             }
-            CountDecodedLine(percentPerLine);
+        } catch (const LineOfText&) {
+            // A line of a full line's shape that is text: left to the search, from its start.
+            inputFile.clear(inputFile.rdstate() & FileStreamState::badbit);
+            inputFile.seek(i == 0 ? windowStart : window.line[i - 1].endOffset);
+            return 1;
         }
-        // The character that writes 0, from the first lines of data that show it. (A line that
-        // decoding completed with blanks was one whose blanks were cut: written with blanks.)
-        for (unsigned i = 0; i < count && zeroCharacter == ZeroCharacter::unknown; ++i)
-            zeroCharacter = ZeroCharacterOf(window.line[i]);
+        if (zeroCharacter == ZeroCharacter::unknown) [[unlikely]]
+            LearnZeroCharacter(window, count);
         if (stopRequested == 1)
             return 0;
         if (count < window.linesRead) {

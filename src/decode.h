@@ -190,16 +190,21 @@ private:
     bool ZeroIsBackquote();
     // The character that writes 0 among the groups of a line of data, if any stands there.
     static ZeroCharacter ZeroCharacterOf(const DecodeLine& line);
+    // Sets zeroCharacter from the window's first count lines, which were decoded.
+    [[gnu::noinline]] void LearnZeroCharacter(const DecodeWindow& window, unsigned count);
     void Hold(const DecodeLine& line);
     // The held line at its end line: decoded; anything else after it: it was damage.
     void SettleHeldLine(Verdict next);
     void ReportDamage();
     // Shows the first report of damaged data of the output; later ones only count as failure.
     void ReportBadData(const IException& error);
-    // Decodes the line into output; false (nothing written) when it turns out to be text.
-    bool DecodeLineTo(DecodeLine& line, OutFileStream& output);
+    // Decodes the line into output; throws LineOfText (nothing written) when a line that the
+    // window took by its shape alone (M, a full line's length) turns out to be text. That is rare:
+    // the window's lines are not tested one by one for it.
+    struct LineOfText {};
+    void DecodeLineTo(DecodeLine& line, OutFileStream& output);
     // The slow road of a line that is not a whole plain line of the code: exact to the group.
-    bool DecodeCheckedLineTo(DecodeLine& line, OutFileStream& output);
+    void DecodeCheckedLineTo(DecodeLine& line, OutFileStream& output);
     void CountDecodedLine(double percentPerLine);
     // Reports data after a short line (the last line of data is the only short one).
     void CheckShortLines(const DecodeWindow& window, unsigned count);

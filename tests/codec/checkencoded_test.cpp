@@ -67,7 +67,7 @@ TEST(CheckEncoded, Recognition) {
         {"source code ending in end", Lines({{1, "def x"}, {1, "  1"}, {1, ""}, {1, "end"}}), 2},
         {"a log whose lines begin with M", Lines({{12, "MAIN: THE SERVICE STARTED AT 10:00 ON PORT 8080 (PID 4242)"}}), 2},
         {"full-length lines of text beginning with M",
-         Lines({{10, "Meanwhile the lines of this text are all sixty-one long...."}}), 2},
+         Lines({{10, "Meanwhile the lines of this text are all sixty-one long......"}}), 2},
         {"a line of text of a full line's length and first character breaks the run",
          Lines({{4, full}, {1, "MA" + std::string(58, 'a') + "A"}, {4, full}}), 2},
         {"a begin line followed by prose", Lines({{1, "begin 644 x.txt"}, {20, "and then some text"}, {1, "end"}}), 2},

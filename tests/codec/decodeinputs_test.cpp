@@ -490,6 +490,8 @@ TEST_F(DecodeInputsTest, OtherToolsAndRealLayouts) {
         {"MORE FOLLOWS IN PART 2 at the end of a part, MD5 atop the next", Each(sharParts, [&](const std::string& part, std::size_t i) {
              return (i > 0 ? md5Line + "\n" : "") + part + "MORE FOLLOWS IN PART " + std::to_string(i + 2) + "\n";
          }), data},
+        {"a line of text of a full line's length inside the data",
+         {WithLinesAt(shar, 100, {"Meanwhile the lines of this text are all sixty-one long......"})}, data},
         {"MD5 right after the begin line", {WithLinesAt(shar, sharFirstData, {md5Line})}, data},
         {"MORE FOLLOWS right after the begin line", {WithLinesAt(shar, sharFirstData, {"MORE FOLLOWS IN PART 2"})}, data},
         {"MD5 at the end of our own parts", Each(own, [&](const std::string& part, std::size_t) {
