@@ -149,7 +149,7 @@ public:
     bool outputOpened = false; // the output was created or emptied for this job
 
     // Lines that a search or a window reads past the one it judges: a refill of the stream's
-    // buffer while they are read must not move the lines still in use (see ReadLine).
+    // buffer while they are read must not move the lines still in use (see RoomForLines).
     static constexpr std::size_t lookAheadLines = 16;
 
 private:
