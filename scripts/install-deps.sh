@@ -11,5 +11,5 @@ apt-get install -y -qq --no-install-recommends \
     qt6-base-dev libgl-dev qt6-translations-l10n \
     libgtest-dev libgmock-dev libbenchmark-dev \
     clang \
-    xvfb xauth xdotool x11-utils \
+    xvfb xauth xdotool x11-utils openbox \
     sharutils >/dev/null

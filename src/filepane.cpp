@@ -9,9 +9,12 @@
 #include "imessagebox.h"
 #include "isystempointer.h"
 #include "messagetext.h"
+#include "paneview.h"
 #include "pathhelpers.h"
 #include "settingsprofile.h"
 
+#include <algorithm>
+#include <deque>
 
 using IEventIds::WM_COMMAND;
 
@@ -19,6 +22,12 @@ namespace {
 IString TextOf(const ICommandEvent& event) {
     return event.value().isText() ? IString(event.value().asText()) : IString();
 }
+
+// One delete at a time: the menu's delete reaches both panes, the left one first, and the right
+// pane would otherwise ask its question inside the left one's, over it. A pane whose delete
+// comes while another runs waits its turn and asks when that one has ended.
+bool deleteRunning = false;
+std::deque<FilePane*> panesWaitingToDelete;
 } // namespace
 
 FilePane::FilePane(unsigned long windowId, IWindow* parentCanvas, IWindow* mainWindow,
@@ -43,6 +52,7 @@ FilePane::FilePane(unsigned long windowId, IWindow* parentCanvas, IWindow* mainW
 }
 
 FilePane::~FilePane() {
+    std::erase(panesWaitingToDelete, this);
     if (popupRecord && containsObject(popupRecord))
         popupRecord = nullptr;
     // The records go before the columns they are shown in.
@@ -60,6 +70,9 @@ FilePane& FilePane::Show(bool show) {
 
 bool FilePane::ChangeDirectory(const IString& newDirectory) {
     IString previous = path;
+    // Where the user stands stays when the same directory is read again (or the change fails);
+    // a directory opened anew shows its top, with the cursor on its first line.
+    PaneView shown = PaneView::Of(*this);
     ISystemPointer::showWait();
     disableUpdate();
     RemoveAllRecords();
@@ -74,6 +87,8 @@ bool FilePane::ChangeDirectory(const IString& newDirectory) {
         if (!path.isEmpty())
             Fill(path);
     }
+    if (path == previous)
+        shown.RestoreIn(*this);
     enableUpdate();
     refresh();
     ISystemPointer::showArrow();
@@ -197,6 +212,27 @@ void FilePane::ProcessSelected() {
 }
 
 void FilePane::AskAndDeleteSelected() {
+    if (deleteRunning) {
+        if (std::find(panesWaitingToDelete.begin(), panesWaitingToDelete.end(), this) ==
+            panesWaitingToDelete.end())
+            panesWaitingToDelete.push_back(this);
+        return;
+    }
+    struct Turn {
+        Turn() { deleteRunning = true; }
+        ~Turn() {
+            deleteRunning = false;
+            if (panesWaitingToDelete.empty())
+                return;
+            FilePane* next = panesWaitingToDelete.front();
+            panesWaitingToDelete.pop_front();
+            next->postEvent(WM_COMMAND, CMD_DELETE_SELECTED, 0UL);
+        }
+    } turn;
+    AskAndDelete();
+}
+
+void FilePane::AskAndDelete() {
     Targets targets = TakeTargets();
     // Without settings the question is asked: deleting is never the quiet default.
     bool ask = !(theSettings && theSettings->ConfirmFileDelete() == 0);

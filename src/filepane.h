@@ -53,7 +53,9 @@ protected:
 
 private:
     void ProcessSelected();
+    // Deletes after the question, when no other pane's delete runs; else waits for its turn.
     void AskAndDeleteSelected();
+    void AskAndDelete();
     void AddCreatedFile(const IString& fullPath);
     void EnterDirectory(const IString& name);
     // The files a command acts on, by full path: the pop-up record's file (none for a directory

@@ -56,6 +56,9 @@ MainWindow::MainWindow()
     setClient(&clientCanvas);
     setFocus();
     Show(true);
+    // The frame hands the keyboard on to the left pane, as the eye reads, so that the keys work
+    // at once without a click.
+    leftPane.setFocus();
 }
 
 // The colours, split bars, percentages and status line of the window.

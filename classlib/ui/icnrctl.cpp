@@ -1,5 +1,6 @@
 #include "icnrctl.h"
 
+#include "cnrnavigation.h"
 #include "dragsession.h"
 #include "icnrobj.h"
 #include "qtconvert.h"
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QTreeWidget>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTimer>
 #include <unordered_map>
@@ -50,6 +52,7 @@ public:
         setItemsExpandable(false);
         setAllColumnsShowFocus(true);
         setContextMenuPolicy(Qt::DefaultContextMenu);
+        setPalette(WithInactiveSelection(QApplication::palette(this)));
         connect(this, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
             Notify(IContainerControl::enterNotice, RecordOf(item), QPoint());
         });
@@ -69,6 +72,8 @@ public:
     // While a drag is held at the top (-1) or bottom (1) edge, the timer scrolls that way.
     QTimer edgeScroll;
     int edgeDirection = 0;
+    // The column whose texts typing searches (the first text column), -1 before there is one.
+    int textColumn = -1;
 
     void Notify(unsigned short code, ICnrObj* object, QPoint where) {
         IContainerControl::Notice notice{object, IPoint(where.x(), viewport()->height() - 1 - where.y())};
@@ -78,7 +83,36 @@ public:
         container_->dispatchEvent(event);
     }
 
+    // A pop-up menu asked for with the keyboard: for the line with the cursor.
+    void RequestMenuByKeyboard() {
+        QTreeWidgetItem* item = currentItem();
+        Notify(IContainerControl::contextMenuNotice, RecordOf(item),
+               item ? visualItemRect(item).center() : QPoint());
+    }
+
+    void keyboardSearch(const QString& typed) override {
+        if (textColumn < 0) {
+            QTreeWidget::keyboardSearch(typed);
+            return;
+        }
+        QTreeWidgetItem* current = currentItem();
+        int row = finder.Next(*this, textColumn, current ? indexOfTopLevelItem(current) : -1, typed);
+        if (row >= 0)
+            setCurrentItem(topLevelItem(row), 0,
+                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+
 protected:
+    // Shift+F10 asks for the pop-up menu as the menu key does (desktop convention).
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_F10 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+            event->accept();
+            RequestMenuByKeyboard();
+            return;
+        }
+        QTreeWidget::keyPressEvent(event);
+    }
+
     // The second button asks for the pop-up menu and nothing else: the selection stays as it was.
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() == Qt::RightButton) {
@@ -116,12 +150,11 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override {
         // A mouse request comes through the viewport, in its coordinates; a key asks for the
         // record with the cursor.
-        bool byMouse = event->reason() == QContextMenuEvent::Mouse;
-        QPoint where = event->pos();
-        QTreeWidgetItem* item = byMouse ? itemAt(where) : currentItem();
-        if (item && !byMouse)
-            where = visualItemRect(item).center();
-        Notify(IContainerControl::contextMenuNotice, RecordOf(item), where);
+        if (event->reason() != QContextMenuEvent::Mouse) {
+            RequestMenuByKeyboard();
+            return;
+        }
+        Notify(IContainerControl::contextMenuNotice, RecordOf(itemAt(event->pos())), event->pos());
     }
 
     void startDrag(Qt::DropActions) override {
@@ -171,6 +204,8 @@ protected:
     }
 
 private:
+    TypeToFind finder;
+
     void Judge(QDragMoveEvent* event) {
         std::shared_ptr<IDMSourceOperation> drag = DragSession::current();
         unsigned long operation = 0;
@@ -268,6 +303,8 @@ IContainerControl& IContainerControl::addColumn(IContainerColumn* column) {
             return;
         r_->columns.push_back(column);
         int count = static_cast<int>(r_->columns.size());
+        if (widget->textColumn < 0 && column->kind() == IContainerColumn::isText)
+            widget->textColumn = count - 1;
         widget->setColumnCount(count);
         QHeaderView* header = widget->header();
         header->setStretchLastSection(true);
@@ -322,6 +359,10 @@ IContainerControl& IContainerControl::addObject(ICnrObj* object) {
         object->setContainer(this);
         refreshObject(object);
         widget->addTopLevelItem(item);
+        // A list always has a cursor line for the keys to start from (without one the toolkit
+        // starts every move, End and Page Down too, at the first line).
+        if (!widget->currentItem())
+            widget->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
     });
     return *this;
 }
@@ -378,6 +419,8 @@ IContainerControl& IContainerControl::deleteObjects(const std::vector<ICnrObj*>&
         // the cursor and the scroll position as they were.
         std::vector<bool> selected = SelectedRows(widget);
         QTreeWidgetItem* cursor = widget->currentItem();
+        // A cursor line that goes passes the cursor to the line that takes its place.
+        qsizetype cursorPlace = -1;
         int scrolled = widget->verticalScrollBar()->value();
         QList<QTreeWidgetItem*> lines = widget->invisibleRootItem()->takeChildren();
         QList<QTreeWidgetItem*> kept;
@@ -390,8 +433,10 @@ IContainerControl& IContainerControl::deleteObjects(const std::vector<ICnrObj*>&
                 keptSelected.push_back(static_cast<std::size_t>(row) < selected.size() && selected[row]);
                 continue;
             }
-            if (item == cursor)
+            if (item == cursor) {
                 cursor = nullptr;
+                cursorPlace = kept.size();
+            }
             if (widget->emphasized == object)
                 widget->emphasized = nullptr;
             if (widget->dropTarget == object)
@@ -412,6 +457,8 @@ IContainerControl& IContainerControl::deleteObjects(const std::vector<ICnrObj*>&
             row = end + 1;
         }
         widget->selectionModel()->select(selection, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        if (!cursor && cursorPlace >= 0 && !kept.isEmpty())
+            cursor = kept[std::min(cursorPlace, kept.size() - 1)];
         if (cursor)
             widget->setCurrentItem(cursor, 0, QItemSelectionModel::NoUpdate);
         widget->verticalScrollBar()->setValue(scrolled);
@@ -490,6 +537,28 @@ IContainerControl& IContainerControl::setCursor(ICnrObj* object) {
     UiThread::run([&] {
         if (auto found = r_->items.find(object); found != r_->items.end())
             WidgetOf(this)->setCurrentItem(found->second, 0, QItemSelectionModel::NoUpdate);
+    });
+    return *this;
+}
+
+ICnrObj* IContainerControl::cursoredObject() const {
+    return UiThread::call([&] {
+        CnrWidget* widget = WidgetOf(this);
+        return widget ? RecordOf(widget->currentItem()) : nullptr;
+    });
+}
+
+ICnrObj* IContainerControl::firstVisibleObject() const {
+    return UiThread::call([&] {
+        CnrWidget* widget = WidgetOf(this);
+        return widget ? RecordOf(widget->itemAt(QPoint(0, 0))) : nullptr;
+    });
+}
+
+IContainerControl& IContainerControl::scrollToObject(const ICnrObj* object) {
+    UiThread::run([&] {
+        if (auto found = r_->items.find(object); found != r_->items.end())
+            WidgetOf(this)->scrollToItem(found->second, QAbstractItemView::PositionAtTop);
     });
     return *this;
 }

@@ -2,9 +2,15 @@
 // The container control: a window that shows records (ICnrObj) one a line in its details view,
 // each with the columns added to it (an icon column, a text column). It owns the records it
 // holds. Records are selected with the mouse and keyboard (extended selection: several at
-// once); Enter or a double click on a record is an open request, and the pop-up menu key or the
-// second mouse button asks for a pop-up menu. Both reach the container's own handlers as
-// control notices (ICnrHandler, ICnrMenuHandler), then its owner.
+// once); Enter or a double click on a record is an open request, and the pop-up menu key,
+// Shift+F10 or the second mouse button asks for a pop-up menu. Both reach the container's own
+// handlers as control notices (ICnrHandler, ICnrMenuHandler), then its owner.
+//
+// The keys as list views have them on a desktop: the cursor keys, Home, End, Page Up and Page
+// Down move the cursor line and the selection with it; typing the first letters of a record's
+// text moves there (cnrnavigation.h). While the container does not have the focus, its selection
+// is drawn in the desktop's inactive selection colour (grey when the desktop has none), so that
+// the one with the focus can be told.
 //
 // With drag and drop enabled, records are dragged through the container's item provider
 // (IDMItemProvider, see idmitemprovider.h), which also decides whether a drag may be dropped on
@@ -48,7 +54,8 @@ public:
     IContainerControl& showMiniIcons(bool mini = true);
     bool isDetailsView() const;
 
-    // Adds the record at the end; the container owns it from now on.
+    // Adds the record at the end; the container owns it from now on. The first record that a
+    // container without records gets has the cursor, and the view shows it at the top.
     IContainerControl& addObject(ICnrObj* object);
     // Takes the record out of the view and deletes it.
     IContainerControl& deleteObject(ICnrObj* object);
@@ -68,7 +75,14 @@ public:
     bool containsObject(const ICnrObj* object) const;
     bool isSelected(const ICnrObj* object) const;
     IContainerControl& setSelected(ICnrObj* object, bool selected = true);
+    // The cursor is the line that the keys move from (the current line); putting it on a record
+    // selects nothing and scrolls the record into view. Null when no line has it.
     IContainerControl& setCursor(ICnrObj* object);
+    ICnrObj* cursoredObject() const;
+    // The record shown on the view's first line, or null; scrolling a record to the first line
+    // (as far as the records below it allow).
+    ICnrObj* firstVisibleObject() const;
+    IContainerControl& scrollToObject(const ICnrObj* object);
     // Marks one record with its own emphasis (a dotted frame, apart from the selection), as the
     // record a pop-up menu is for; null takes the mark away.
     IContainerControl& showSourceEmphasis(ICnrObj* object);

@@ -4,7 +4,10 @@
 
 #include <QGridLayout>
 #include <QWidget>
+#include <algorithm>
 #include <set>
+#include <tuple>
+#include <vector>
 
 struct IMultiCellCanvas::Cells {
     std::set<unsigned long> columnsSet;
@@ -17,6 +20,42 @@ QGridLayout* GridOf(const IWindow* window) {
 }
 int Index(unsigned long oneBased) {
     return static_cast<int>(oneBased) - 1;
+}
+
+// The widgets in and under widget that Tab stops at, in the order Tab reaches them now. A
+// widget that hands its focus to another (a focus proxy) is no stop of its own.
+std::vector<QWidget*> TabStopsIn(QWidget* widget) {
+    std::vector<QWidget*> stops;
+    QWidget* next = widget;
+    do {
+        if ((next == widget || widget->isAncestorOf(next)) && (next->focusPolicy() & Qt::TabFocus) &&
+            !next->focusProxy())
+            stops.push_back(next);
+        next = next->nextInFocusChain();
+    } while (next && next != widget);
+    return stops;
+}
+
+// Tab goes through the cells as the eye reads them: row by row, each row from left to right,
+// whatever order the windows were made in.
+void OrderTabStops(QGridLayout& grid) {
+    std::vector<std::tuple<int, int, QWidget*>> cells;
+    for (int i = 0; i < grid.count(); ++i) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid.getItemPosition(i, &row, &column, &rows, &columns);
+        if (QWidget* widget = grid.itemAt(i)->widget())
+            cells.emplace_back(row, column, widget);
+    }
+    std::stable_sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) {
+        return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
+    });
+    QWidget* previous = nullptr;
+    for (const auto& cell : cells)
+        for (QWidget* stop : TabStopsIn(std::get<2>(cell))) {
+            if (previous)
+                QWidget::setTabOrder(previous, stop);
+            previous = stop;
+        }
 }
 } // namespace
 
@@ -47,6 +86,7 @@ IMultiCellCanvas& IMultiCellCanvas::addToCell(IWindow* window, unsigned long col
         grid->addWidget(widget, Index(row), Index(column), static_cast<int>(rowsSpanned),
                         static_cast<int>(columnsSpanned));
         giveDefaultSizes(column + columnsSpanned - 1, row + rowsSpanned - 1);
+        OrderTabStops(*grid);
     });
     return *this;
 }

@@ -2,7 +2,8 @@
 // A canvas that places its children in a grid of cells (columns and rows counted from 1); a
 // child may span several columns and rows. A column's width (a row's height) is at least what
 // is set for it, else the default cell size of 10, and at least what its children need; a
-// column (row) marked expandable takes a share of the space left over.
+// column (row) marked expandable takes a share of the space left over. Tab goes through the
+// children as the eye reads the cells: row by row, each row from left to right.
 
 #include "iwindow.h"
 

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPalette>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -111,6 +112,70 @@ TEST(IContainerControl, DeletesRecordsAndKeepsSelectionInDisplayOrder) {
     EXPECT_EQ(container.objects(), (std::vector<ICnrObj*>{records[1], records[2]}));
     container.deleteAllObjects();
     EXPECT_EQ(container.objectCount(), 0u);
+}
+
+// Records added to an empty container: the first has the cursor, so the keys start from it, End
+// too; no record is selected until a key or click selects one.
+TEST(IContainerControl, TheFirstRecordAddedHasTheCursor) {
+    TestApp();
+    IContainerControl container(5, nullptr, nullptr, IRectangle(0, 0, 200, 200),
+                                IContainerControl::defaultStyle() | IContainerControl::extendedSelection |
+                                    IContainerControl::tabStop);
+    IContainerColumn name(IContainerColumn::isText);
+    container.addColumn(&name);
+    std::vector<ICnrObj*> records;
+    for (const char* text : {"a", "b", "c", "d"}) {
+        records.push_back(new ICnrObj(text));
+        container.addObject(records.back());
+    }
+    EXPECT_EQ(container.cursoredObject(), records[0]);
+    EXPECT_TRUE(container.selectedObjects().empty());
+    container.show();
+    QWidget* tree = container.qtWidget();
+    tree->activateWindow();
+    tree->setFocus();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return QApplication::focusWidget() == tree; }));
+    QTest::keyClick(tree->windowHandle(), Qt::Key_End);
+    EXPECT_EQ(container.selectedObjects(), std::vector<ICnrObj*>{records[3]});
+    container.deleteAllObjects();
+    EXPECT_EQ(container.cursoredObject(), nullptr);
+    auto* again = new ICnrObj("again");
+    container.addObject(again);
+    EXPECT_EQ(container.cursoredObject(), again);
+}
+
+// A container without the focus draws its selection in the desktop's inactive selection colour,
+// or in grey with the normal text colour when the desktop has none of its own.
+TEST(IContainerControl, SelectionColourWithoutTheFocus) {
+    TestApp();
+    const QPalette plain = QApplication::palette();
+    ASSERT_EQ(plain.color(QPalette::Inactive, QPalette::Highlight),
+              plain.color(QPalette::Active, QPalette::Highlight))
+        << "the test desktop has no inactive selection colour";
+    QPalette themed = plain;
+    themed.setColor(QPalette::Inactive, QPalette::Highlight, QColor(200, 10, 10));
+    themed.setColor(QPalette::Inactive, QPalette::HighlightedText, QColor(0, 0, 200));
+    struct Case {
+        const char* desktop;
+        QPalette palette;
+        QColor inactive;
+        QColor inactiveText;
+    } cases[] = {
+        {"without", plain, plain.color(QPalette::Active, QPalette::Midlight),
+         plain.color(QPalette::Active, QPalette::Text)},
+        {"with", themed, QColor(200, 10, 10), QColor(0, 0, 200)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desktop);
+        QApplication::setPalette(c.palette);
+        IContainerControl container(5, nullptr, nullptr, IRectangle(0, 0, 200, 200));
+        const QPalette& palette = container.qtWidget()->palette();
+        EXPECT_EQ(palette.color(QPalette::Active, QPalette::Highlight),
+                  c.palette.color(QPalette::Active, QPalette::Highlight));
+        EXPECT_EQ(palette.color(QPalette::Inactive, QPalette::Highlight), c.inactive);
+        EXPECT_EQ(palette.color(QPalette::Inactive, QPalette::HighlightedText), c.inactiveText);
+    }
+    QApplication::setPalette(plain);
 }
 
 TEST(IPopUpMenu, TheChosenCommandArrivesBeforeTheMenuEnd) {

@@ -36,7 +36,7 @@ wait_encoded() { # dir, stem
 # cursor keys, then processes it.
 select_row() { xdotool key Home; for _ in $(seq 1 "$1"); do xdotool key Down; done; }
 process() { select_row "$1"; xdotool key ctrl+p; }
-focus_pane() { xdotool mousemove --sync $paneX $empty click 1; sleep 0.2; }
+focus_pane() { click_at $paneX $empty; sleep 0.2; }
 
 create_settings "$program" || fail "the first start made no settings"
 sed -i -e "s|^default left dir=.*|default left dir=$work/top|" -e "s|^default right dir=.*|default right dir=$work|" \
@@ -89,7 +89,7 @@ wait_encoded top outside || fail "3: outside.txt was not listed after F5"
 
 # 4. The first list entry (the drive holding the current directory, whose entry is the
 #    directory the program started in) chosen with the keyboard.
-xdotool mousemove --sync $paneX $comboY click 1
+click_at $paneX $comboY
 sleep 0.2
 xdotool key alt+Down
 sleep 0.5
@@ -102,15 +102,15 @@ wait_encoded "$work" start || fail "4: the list entry chosen with the keyboard d
 
 # 5. With a list entry in the field, a click into it, a path typed over it and Enter, then
 #    clicks into the field again: the pane stays where the typed path took it.
-xdotool mousemove --sync $paneX $comboY click 1
+click_at $paneX $comboY
 sleep 0.2
 xdotool key ctrl+a
 xdotool type --delay 20 "$work/typed"
 xdotool key Return
 sleep 0.5
-xdotool mousemove --sync $paneX $comboY click 1
+click_at $paneX $comboY
 sleep 0.5
-xdotool mousemove --sync $((paneX + 20)) $comboY click 1
+click_at $((paneX + 20)) $comboY
 sleep 0.5
 shot 5-field
 focus_pane

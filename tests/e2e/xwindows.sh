@@ -71,3 +71,13 @@ enter_scratch_directory() {
     cd "$work"
     export PATH=/usr/bin:/bin OSTREL_INI= QT_QPA_PLATFORM=xcb
 }
+
+# Clicks mouse button 1 at X Y of the screen. The pointer is moved there first, and waited for,
+# only when it is elsewhere: a move to where it already is brings no motion to wait for, and
+# xdotool would wait for one in vain.
+click_at() { # x, y
+    local here
+    here=$(xdotool getmouselocation | sed -n 's/^x:\([0-9]*\) y:\([0-9]*\) .*/\1 \2/p')
+    [ "$here" = "$1 $2" ] || xdotool mousemove --sync "$1" "$2"
+    xdotool click 1
+}

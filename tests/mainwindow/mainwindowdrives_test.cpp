@@ -82,7 +82,10 @@ protected:
         ::mkdir(dir.file("typed").c_str(), 0755);
         window = std::make_unique<MainWindow>();
         window->Show(true);
-        // An entry of the test's own: the real drives are whatever this machine has.
+        // Entries of the test's own, all in the list's view: the real drives are whatever this
+        // machine has, and a few more mount points push the last of them out of view.
+        window->leftCombo.removeAll();
+        window->leftCombo.addAsLast(dir.path().c_str());
         window->leftCombo.addAsLast(dir.file("other").c_str());
         ASSERT_TRUE(ProcessEventsUntil([&] { return QtCombo()->isVisible(); }));
     }
@@ -111,7 +114,9 @@ protected:
     void ClickField() { ClickAt(QtCombo()->lineEdit(), QtCombo()->lineEdit()->rect().center()); }
     void ClickEntry(int index) {
         QAbstractItemView* list = QtCombo()->view();
-        ClickAt(list->viewport(), list->visualRect(list->model()->index(index, 0)).center());
+        QRect entry = list->visualRect(list->model()->index(index, 0));
+        ASSERT_TRUE(list->viewport()->rect().contains(entry)) << "a user clicks only what is in view";
+        ClickAt(list->viewport(), entry.center());
     }
     bool FocusField() {
         QtCombo()->window()->activateWindow();
