@@ -4,12 +4,18 @@
 // groups), once as a single part and once as two parts of one output: nothing may crash, and a
 // begin line's name must never lead out of the target directory. Then its first bytes choose one
 // of two round trips, which must give back the data byte for byte without a failure:
-//  - our encoder: the rest of the input encoded under a name of 1 to 255 bytes, with any part
-//    size (or in one file), and decoded from its parts;
+//  - our encoder: the rest of the input (repeated up to fifteen times) encoded under a name of
+//    1 to 255 bytes, with any part size (or in one file); every part must be recognised for what
+//    it is (the first by its begin line and name, every later one as a continuation part,
+//    whatever few lines the last holds), and the parts decode as they are, posted with headers
+//    and a signature, saved into one digest with the text of mail between them, or with a tab
+//    after every line;
 //  - classic text as other programs write it: LF or CR LF, a backquote or a blank for 0, lines
-//    of text before the begin line, between it and the data and at the top of later parts.
+//    of text before the begin line, between it and the data and at the top of later parts,
+//    signatures after every part, tabs after every line.
 // Scratch files live in a directory of their own under /dev/shm, emptied after every input and
-// removed when the run ends.
+// removed when the run ends. scripts/fuzz.sh builds it with a stream buffer of 97 bytes, so that
+// reading meets a refill every line or two.
 #include "classictext.h"
 #include "decode.h"
 #include "encode.h"
@@ -104,6 +110,26 @@ void RemoveScratch() {
     ::rmdir(scratch.c_str());
 }
 
+// Every line of the text with a tab after it, before its line end (LF or CR LF).
+std::string WithTabs(const std::string& text) {
+    std::string tabbed;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::size_t body = end > start && text[end - 1] == '\r' ? end - 1 : end;
+        tabbed += text.substr(start, body - start) + "\t" + text.substr(body, end - body) + (end < text.size() ? "\n" : "");
+        start = end + 1;
+    }
+    return tabbed;
+}
+
+// The text of mail and news around parts: signatures, rulers, part headers, quoted lines.
+const std::string signature = "-- \nJ. R. SMITH\n";
+const std::string betweenParts = "\n-- \nJ. R. SMITH\n\n---\n=====\n(2/3)\n \n>\n> quoted, as replies do\n_=_ \n"
+                                 "-----BEGIN PGP SIGNATURE-----\n--- CUT HERE ---\nMessage 1 of 3 ends here\n"
+                                 "MORE FOLLOWS IN PART 2\n\nFrom: poster@example.org\nSubject: data (2/3)\n\n";
+
 // Decodes the parts in name order; traps unless the result is the data and nothing failed.
 void ExpectRoundTrip(const std::vector<std::string>& paths, const std::string& data) {
     Recorder progress;
@@ -129,7 +155,11 @@ void OurRoundTrip(const std::uint8_t* p, std::size_t size) {
         name = "n";
     const int partSize = p[1] % 6; // 0 to 4 KB, 5 for one file
     std::string data(reinterpret_cast<const char*>(p) + 2, size - 2);
-    // At most some twenty parts: every file costs its stream buffers.
+    // Repeated up to fifteen times (the input's last byte says), so that short inputs make sets of
+    // many parts too; at most some twenty parts: every file costs its stream buffers.
+    const std::string once = data;
+    for (unsigned i = p[size - 1] % 16; i > 0; --i)
+        data += once;
     data.resize(std::min<std::size_t>(data.size(), partSize == 0 ? 900 : 16000));
     const std::string input = InputDirectory() + name;
     WriteBytes(input, data);
@@ -146,27 +176,73 @@ void OurRoundTrip(const std::uint8_t* p, std::size_t size) {
     // A name longer than 251 bytes leaves no room for a part number in the part's name.
     if (!encoded && nameLength <= 251)
         __builtin_trap();
-    if (encoded)
-        ExpectRoundTrip(progress.created, data);
+    if (!encoded)
+        return;
+    // Every part is recognised: the first by its begin line and the name as it was written (less
+    // blanks at either end), later ones as continuation parts. Only a middle part of a set with
+    // one body line per part (part size 0) holds too little to be told from text.
+    const std::vector<std::string>& parts = progress.created;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        IString found;
+        const int result = ProcessFiles::CheckEncoded(parts[i].c_str(), found);
+        if (i == 0) {
+            const std::size_t first = name.find_first_not_of(' '), last = name.find_last_not_of(' ');
+            const IString expected =
+                first == std::string::npos ? IString() : ProcessFiles::SafeOutputName(name.substr(first, last + 1 - first).c_str());
+            if (expected.isEmpty() ? result != ProcessFiles::encodedRefusedName
+                                   : result != ProcessFiles::encodedWithBegin || found != expected)
+                __builtin_trap();
+        } else if ((partSize > 0 || i + 1 == parts.size()) && result != ProcessFiles::encodedContinuation) {
+            __builtin_trap();
+        }
+    }
+    // As written, posted, in one digest, or with tabs after every line.
+    const int layout = (p[1] / 6) & 3;
+    std::vector<std::string> texts;
+    for (const std::string& part : parts)
+        texts.push_back(ReadBytes(part));
+    if (layout == 1)
+        for (std::string& text : texts)
+            text = "From: poster@example.org\nSubject: data\n\n" + text + signature;
+    if (layout == 2) {
+        std::string digest;
+        for (const std::string& text : texts)
+            digest += text + betweenParts;
+        texts = {digest};
+    }
+    if (layout == 3)
+        for (std::string& text : texts)
+            text = WithTabs(text);
+    std::vector<std::string> paths;
+    for (const std::string& text : texts) {
+        paths.push_back(scratch + "own." + std::to_string(1000 + paths.size()));
+        WriteBytes(paths.back(), text);
+    }
+    ExpectRoundTrip(paths, data);
 }
 
 void ClassicRoundTrip(const std::uint8_t* p, std::size_t size) {
     if (size < 4)
         return;
+    // Lines of mail and news; the last ones (a signature, part headers, rulers) stand before the
+    // begin line and atop later parts, never between the begin line and the data: there a line
+    // whose blanks a mailer cut cannot be told from a short line of text.
     static const std::vector<std::string> text = {"", "From: someone", "section 2 of 3 of file data.bin",
-                                                  "# comment", "sum -r/size 123/456", "  indented words"};
+                                                  "# comment", "sum -r/size 123/456", "  indented words",
+                                                  "-- ", "_=_ ", " ", "(1/3)", "---", "> quoted"};
+    constexpr std::size_t commentLines = 6;
     ClassicStyle style;
     style.lineEnd = p[0] & 1 ? "\r\n" : "\n";
     style.zero = p[0] & 2 ? ' ' : '`';
-    auto lines = [&](unsigned bits, unsigned pick) {
+    auto lines = [&](unsigned bits, unsigned pick, std::size_t choices) {
         std::vector<std::string> chosen;
         for (unsigned i = 0; i < bits % 4; ++i)
-            chosen.push_back(text[(pick + i) % text.size()]);
+            chosen.push_back(text[(pick + i) % choices]);
         return chosen;
     };
-    style.beforeBegin = lines(p[0] >> 2, p[1]);
-    style.afterBegin = lines(p[0] >> 4, p[1] >> 2);
-    style.laterPartTop = lines(p[0] >> 6, p[1] >> 4);
+    style.beforeBegin = lines(p[0] >> 2, p[1], text.size());
+    style.afterBegin = lines(p[0] >> 4, p[1] >> 2, commentLines);
+    style.laterPartTop = lines(p[0] >> 6, p[1] >> 4, text.size());
     const std::string data(reinterpret_cast<const char*>(p) + 4, size - 4);
     // Up to three cuts among the full lines.
     const std::size_t fullLines = data.size() / 45;
@@ -175,7 +251,11 @@ void ClassicRoundTrip(const std::uint8_t* p, std::size_t size) {
         cuts.push_back(fullLines ? (p[3] * (i + 1) * 7) % (fullLines + 1) : 0);
     std::sort(cuts.begin(), cuts.end());
     std::vector<std::string> paths;
-    for (const std::string& part : ClassicParts(data, style, cuts)) {
+    for (std::string part : ClassicParts(data, style, cuts)) {
+        if (p[2] & 4)
+            part += signature;
+        if (p[2] & 8)
+            part = WithTabs(part);
         paths.push_back(scratch + "classic." + std::to_string(100 + paths.size()));
         WriteBytes(paths.back(), part);
     }

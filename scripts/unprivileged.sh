@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Runs the tests whose outcome depends on rights (thread classes, file modes, the settings file)
 # once more as an ordinary user: CI runs as root, and root may do what a user's program may not.
-# Builds nothing: it takes the test programs that scripts/test.sh built into build/ and copies
-# them, with the resource libraries and help files beside them, into a scratch directory that
+# Builds the tests into build/ where needed (scripts/build.sh --tests), then copies the test
+# programs, with the resource libraries and help files beside them, into a scratch directory that
 # belongs to that user, so that no directory on the way to the checkout has to be open to it.
 #
 # To add tests, add a line to the list below: a test program of build/ and a gtest filter.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/build.sh --tests
 
 tests=(
     "classlib_core_tests IThread.*:IProfile*"

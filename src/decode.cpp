@@ -45,78 +45,71 @@ bool UUDecode::ReadLine(DecodeLine& line) {
     line.text[0] = '\0';
     const std::size_t extracted = inputFile.getlineView(line.text, DecodeLine::readBuffer, line.chars);
     line.endOffset = inputFile.tell();
-    // The characters stored; a NUL among them (where the text ends) is found by the decoding. A
-    // line left in the stream's buffer always had its line end taken.
+    // A line left in the stream's buffer always had its line end taken.
     if (line.chars != line.text) {
         line.length = extracted - 1;
         return true;
     }
+    return CopiedLineRead(line, extracted);
+}
+
+bool UUDecode::ReadLineCopy(DecodeLine& line) {
+    line.text[0] = '\0';
+    line.chars = line.text;
+    const std::size_t extracted = inputFile.getline(line.text, DecodeLine::readBuffer);
+    line.endOffset = inputFile.tell();
+    return CopiedLineRead(line, extracted);
+}
+
+bool UUDecode::CopiedLineRead(DecodeLine& line, std::size_t extracted) {
+    // The characters stored; a NUL among them (where the text ends) is found by the decoding.
     line.length = extracted > 0 && line.text[extracted - 1] == '\0' ? extracted - 1 : extracted;
     // A piece of nothing but dropped CRs extracts nothing, yet the file goes on.
     return extracted > 0 || !inputFile.fail();
 }
 
-int UUDecode::EndAhead(std::size_t lines) {
-    return LineAhead(lines, &UUDecode::IsEndLine);
+bool UUDecode::RoomForLines() {
+    // A window's four lines and the look-ahead past the last of them; one read takes at most
+    // readBuffer + 1 bytes of the file.
+    return inputFile.ensureAvailable((4 + lookAheadLines) * (DecodeLine::readBuffer + 2) + 64);
 }
 
-int UUDecode::LineAhead(std::size_t lines, bool (UUDecode::*test)(const DecodeLine&) const) {
-    if (!inputFile.good())
-        return 0; // nothing more can be read
-    const std::int64_t position = inputFile.tell();
-    const unsigned state = inputFile.rdstate();
-    DecodeLine line;
+int UUDecode::EndAhead(std::size_t lines) {
     int found = 0;
-    for (std::size_t i = 0; i < lines && !found; ++i) {
-        if (!ReadLine(line))
-            break;
-        found = (this->*test)(line);
-        if (!inputFile.good())
-            break;
-    }
-    inputFile.clear();
-    inputFile.seek(position);
-    inputFile.clear(state);
+    LookAhead(lines, [&found](const DecodeLine& line) { return found = UUDecode::KindOf(line.chars) == endLine; });
     return found;
 }
 
 unsigned UUDecode::ReadWindow(DecodeWindow& window) {
-    LineKind kind[4] = {otherLine, otherLine, otherLine, otherLine};
     window.linesRead = 0;
-    // Room for the window's four lines and four more of look-ahead, so that no refill moves the
-    // lines that stay in the stream's buffer while the window is in use.
-    inputFile.ensureAvailable(8 * (DecodeLine::readBuffer + 2) + 64);
     window.allFull = false;
+    // Where the buffer holds the window and its look-ahead, no refill moves the lines that stay
+    // in it while the window is in use; where it cannot, the lines are copied.
+    const bool views = RoomForLines();
     if (inputFile.good()) {
         for (unsigned i = 0; i < 4; ++i) {
-            if (!ReadLine(window.line[i]))
+            if (!(views ? ReadLine(window.line[i]) : ReadLineCopy(window.line[i])))
                 break;
-            kind[i] = KindOf(window.line[i].chars);
             ++window.linesRead;
             if (!inputFile.good())
                 break;
         }
     }
-    // Each place counts when it is full or an end line follows it; the look-ahead is asked only
-    // when the window itself cannot decide.
-    if (kind[0] == endLine)
-        return 0;
-    if (!(kind[0] == fullLine || kind[1] == endLine || kind[2] == endLine || kind[3] == endLine))
-        return 0;
-    if (kind[1] == endLine)
-        return 1;
-    if (!(kind[1] == fullLine || kind[2] == endLine || kind[3] == endLine || EndAhead()))
-        return 1;
-    if (kind[2] == endLine)
-        return 2;
-    if (!(kind[2] == fullLine || kind[3] == endLine || EndAhead()))
-        return 2;
-    if (kind[3] == endLine)
-        return 3;
-    if (!(kind[3] == fullLine || EndAhead()))
-        return 3;
-    window.allFull = (kind[0] & kind[1] & kind[2] & kind[3]) == fullLine; // kinds are 0, 1 and 2
-    return 4;
+    for (unsigned i = 0; i < window.linesRead; ++i) {
+        const DecodeLine& line = window.line[i];
+        // A full line as encoders write it; its characters are checked as it is decoded.
+        if (line.length >= 61 && line.length <= 62 && line.chars[0] == 'M')
+            continue;
+        // Any other line is judged with the lines after it, read again from behind it. The window
+        // ends with it: the lines after it are read again by the next window or search.
+        if (i + 1 < window.linesRead) {
+            inputFile.clear(inputFile.rdstate() & FileStreamState::badbit);
+            inputFile.seek(line.endOffset);
+        }
+        return Judge(FormOf(line.chars, line.length), i > 0 || afterDataLine) == Verdict::decode ? i + 1 : i;
+    }
+    window.allFull = window.linesRead == 4;
+    return window.linesRead;
 }
 
 void UUDecode::CheckShortLines(const DecodeWindow& window, unsigned count) {
@@ -154,6 +147,13 @@ void UUDecode::CountDecodedLine(double percentPerLine) {
         progress->ShowPercent(lastPercent);
 }
 
+void UUDecode::LearnZeroCharacter(const DecodeWindow& window, unsigned count) {
+    // From the first lines of data that show it. (A line that decoding completed with blanks was
+    // one whose blanks were cut, so written with blanks.)
+    for (unsigned i = 0; i < count && zeroCharacter == ZeroCharacter::unknown; ++i)
+        zeroCharacter = ZeroCharacterOf(window.line[i]);
+}
+
 void UUDecode::DecodeLineTo(DecodeLine& line, OutFileStream& output) {
     unsigned char bytes[GroupDecodeWriteSize(21)];
     if (line.length > 0) {
@@ -165,36 +165,33 @@ void UUDecode::DecodeLineTo(DecodeLine& line, OutFileStream& output) {
             return;
         }
     }
-    // Otherwise in the line's own buffer, completed with blanks.
-    if (line.chars != line.text) {
-        std::memcpy(line.text, line.chars, line.length);
-        line.text[line.length] = '\0';
-        line.chars = line.text;
-    }
-    char* text = line.text;
-    if (line.length == 0 || text[0] == '\0')
-        text[0] = ' '; // an empty line counts as a single blank
-    const unsigned n = decodeTable[static_cast<unsigned char>(text[0])];
-    if (n > 63)
-        ThrowInvalidCharacter(); // a length that is no character of the code
-    // Groups are taken as far as the length asks; missing characters are blanks. (What the group
-    // decoder reads ahead of that is masked there, so a full line is decoded as it was read.)
-    const std::size_t groups = (n + 2) / 3;
-    for (std::size_t i = std::max<std::size_t>(line.length, 1); i < 1 + groups * 4; ++i)
-        text[i] = ' ';
-    if (!DecodeGroups(text + 1, groups, bytes))
-        return DecodeCheckedLineTo(line, output);
-    output.write(reinterpret_cast<const char*>(bytes), n);
+    DecodeCheckedLineTo(line, output);
 }
 
 void UUDecode::DecodeCheckedLineTo(DecodeLine& line, OutFileStream& output) {
-    // The text ends at a NUL byte: from there on the groups are completed with blanks.
+    const LineForm form = FormOf(line.chars, line.length);
+    // A zero-length line (an empty one counts as a single blank) carries nothing.
+    if (form.shape == LineForm::empty || (form.shape == LineForm::body && form.bytes == 0))
+        return;
+    const bool whole = form.bodyOrCut();
+    if (!whole && !(form.shape == LineForm::damaged && form.bytes <= 45))
+        throw LineOfText{}; // nothing written
+    // In the line's own buffer, its groups completed with blanks: after a NUL byte (where the text
+    // ends), and where trailing blanks were cut or replaced by tabs.
+    if (line.chars != line.text)
+        std::memcpy(line.text, line.chars, line.length);
+    line.chars = line.text;
     char* text = line.text;
-    const unsigned n = decodeTable[static_cast<unsigned char>(text[0])];
-    const std::size_t needed = n * 4 / 3 + 4;
-    const std::size_t length = strnlen(text, needed);
-    std::memset(text + length, ' ', needed - length);
-    unsigned char bytes[66];
+    const unsigned n = form.bytes;
+    const std::size_t groups = (n + 2) / 3;
+    const std::size_t kept = whole ? form.chars : std::min(line.length, 1 + groups * 4);
+    std::memset(text + kept, ' ', 1 + groups * 4 + 32 - kept);
+    unsigned char bytes[GroupDecodeWriteSize(21)];
+    if (DecodeGroups(text + 1, groups, bytes)) {
+        output.write(reinterpret_cast<const char*>(bytes), n);
+        return;
+    }
+    // A character or two outside the code: the groups before the first bad one are written.
     std::size_t produced = 0;
     const char* group = text + 1;
     for (int left = static_cast<int>(n); left > 0; left -= 3, group += 4) {
@@ -213,14 +210,24 @@ int UUDecode::Decode(OutFileStream& output) {
     std::int64_t windowStart = inputFile.tell();
     unsigned count = ReadWindow(window);
     if (count > 0)
-        partHasData = true;
+        dataSinceBegin = afterDataLine = true;
     while (count > 0) {
         if (!window.allFull || shortLineSeen)
             CheckShortLines(window, count);
-        for (unsigned i = 0; i < count; ++i) {
-            CountDecodedLine(percentPerLine);
-            DecodeLineTo(window.line[i], output);
+        unsigned i = 0;
+        try {
+            for (; i < count; ++i) {
+                DecodeLineTo(window.line[i], output);
+                CountDecodedLine(percentPerLine);
+            }
+        } catch (const LineOfText&) {
+            // A line of a full line's shape that is text: left to the search, from its start.
+            inputFile.clear(inputFile.rdstate() & FileStreamState::badbit);
+            inputFile.seek(i == 0 ? windowStart : window.line[i - 1].endOffset);
+            return 1;
         }
+        if (zeroCharacter == ZeroCharacter::unknown) [[unlikely]]
+            LearnZeroCharacter(window, count);
         // A stop request, or an output that can no longer be written: nothing more is decoded.
         if (stopRequested == 1 || output.bad())
             return 0;
@@ -260,6 +267,7 @@ void UUDecode::EstimateLines() {
 bool UUDecode::OpenInput(const IString& path) {
     if (!inputFile.open(path, FileMode::text))
         return false;
+    SkipByteOrderMark(inputFile);
     return SeekEncodedData();
 }
 
@@ -317,19 +325,22 @@ int UUDecode::DecodeAllParts() {
         return 1;
     EstimateLines();
     ResetDecodeTable();
-    inData = endReached = badDataReported = sizeDiffers = false;
+    inData = endReached = badDataReported = sizeDiffers = secondFile = holding = false;
+    zeroCharacter = ZeroCharacter::unknown;
     sectionStart = 0;
     beginMode = -1;
     readFailed = false;
     const bool stopped = DecodeParts();
     int failure = stopped || readFailed ? 1 : 0;
-    if (!stopped && !endReached) {
+    // Another file's data was reported where it was met.
+    const bool readWhole = !stopped && !secondFile;
+    if (readWhole && !endReached) {
         // The data never reached its end line (a part missing, or one too short to be taken for
         // encoded text): the output is incomplete.
         IInvalidRequest error(MessageText(messageLinesOutOfOrder), 0, IException::unrecoverable);
         error.addLocation({"decode", "UUDecode::DecodeAllParts()", __LINE__});
         ReportBadData(error);
-    } else if (!stopped && sizeDiffers) {
+    } else if (readWhole && sizeDiffers) {
         IInvalidRequest error(MessageText(messageSizeDiffers, {FileNameOf(outputPath), IString(decodedSize),
                                                                IString(announcedSize)}),
                               0, IException::unrecoverable);
@@ -346,7 +357,8 @@ bool UUDecode::DecodeParts() {
     static const PartSet noParts;
     for (const IString& part : parts ? *parts : noParts) {
         // A later part is searched like the first: its data may follow lines of text.
-        partHasData = strayLines = false;
+        currentPart = part;
+        afterDataLine = false;
         bool found = false;
         try {
             found = OpenInput(part);
@@ -360,7 +372,7 @@ bool UUDecode::DecodeParts() {
         }
         progress->SetInputName(part);
         progress->ShowRowContents();
-        while (inputFile.good() && !stopped) {
+        while (inputFile.good() && !stopped && !secondFile) {
             const std::int64_t sectionAt = inputFile.tell();
             const bool decodingHere = found;
             try {
@@ -394,7 +406,7 @@ bool UUDecode::DecodeParts() {
         // A write that failed ends the job at once: nothing after it could reach the output.
         if (outputFile.bad())
             stopped = true;
-        if (stopped)
+        if (stopped || secondFile)
             break;
     }
     return stopped;

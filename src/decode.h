@@ -7,6 +7,7 @@
 // reads at most 256 lines per call, and output goes only to the path the job was given.
 
 #include "decodeentry.h"
+#include "encodedline.h"
 #include "encodequestions.h"
 #include "fileclaims.h"
 #include "filestream.h"
@@ -40,6 +41,16 @@ struct DecodeWindow {
     DecodeLine line[4];
     unsigned linesRead = 0;
     bool allFull = false;         // four lines to decode, each a full line
+};
+
+// What the decoder does with a line inside the data, given the lines after it.
+enum class Verdict {
+    decode,    // a line of data
+    skip,      // text, or a line that carries nothing
+    damage,    // a damaged line where the data goes on: reported
+    hold,      // a short last line at the end of a part, whose end line may open the next part
+    endOfData, // an end line
+    beginLine, // a begin line
 };
 
 class UUDecode : public DecodeEntry {
@@ -85,10 +96,12 @@ public:
 
     void ResetDecodeTable();
     // Searches for where data begins; on success the stream stands at its first line and the
-    // result is true. Outside the data: a begin line (then the first body line after it) or eight
-    // consecutive full lines, at most 256 lines per call; throws IInvalidRequest (5001) for eight
-    // recorded full lines that are not consecutive. Inside the data: the next body line; an end
-    // line (with the size line after it) ends the data and the result is false.
+    // result is true. Outside the data: a begin line (then the first line of data after it) or
+    // eight consecutive full lines, at most 256 lines per call; throws IInvalidRequest (5001) for
+    // eight recorded full lines that are not consecutive. Inside the data: the next line of data;
+    // an end line (with the size line after it) ends the data and the result is false. Data of
+    // another file after the output's own (a second begin line, or data after its end line) is
+    // reported (5201) and ends the job's reading: it is never written into this output.
     bool SeekEncodedData();
     // Decodes windows until one has no line to decode (1), or a stop was requested (0). Throws
     // IInvalidRequest (5002) at an invalid character; the bytes before it are written. The lines
@@ -99,8 +112,10 @@ public:
     // 1 when one of the next lines (four, or as many as asked) is an end line; the stream is left
     // as it was.
     int EndAhead(std::size_t lines = 4);
-    // 1 when one of the next lines passes test; the stream is left as it was.
-    int LineAhead(std::size_t lines, bool (UUDecode::*test)(const DecodeLine&) const);
+    // What to do with a line of the data (of that form) that is not a full line; the stream must
+    // stand right behind the line, and is left there. Reads up to lookAheadLines lines ahead.
+    // afterData: the line before it was a line of data or the begin line.
+    Verdict Judge(const LineForm& form, bool afterData);
     int DecodeGroup(const char characters[4], unsigned char bytes[3]) const {
         const unsigned p = decodeTable[static_cast<unsigned char>(characters[0])];
         const unsigned q = decodeTable[static_cast<unsigned char>(characters[1])];
@@ -131,9 +146,16 @@ public:
     JobHost* mainWindow = nullptr;
     bool inData = false;      // a begin line (or run) was met and its end line not yet
     bool endReached = false;  // an end line closed the latest data
-    bool partHasData = false; // lines of the current part were decoded since its data began
-    bool strayLines = false;  // lines without data met after those
+    bool dataSinceBegin = false; // lines were decoded since the latest begin line (or run)
     bool shortLineSeen = false; // a line of fewer than 45 bytes ended the latest data
+    bool afterDataLine = false; // the last line read was decoded data or a begin line
+    bool secondFile = false;  // another file's data followed this output's: reading ended
+    // How the text writes the value 0 in its data: the backquote leaves no blank that a mailer
+    // could cut from a line's end. Learnt from the first data lines that show it.
+    enum class ZeroCharacter { unknown, blank, backquote } zeroCharacter = ZeroCharacter::unknown;
+    bool holding = false;     // heldLine waits for its end line at the top of the next part
+    DecodeLine heldLine;
+    IString currentPart;      // the part being read
     std::uint64_t sectionStart = 0; // the output's length at the latest begin line
     // The first size line that disagreed with the length of its data.
     bool sizeDiffers = false;
@@ -148,6 +170,10 @@ public:
     // Shows a box about a part that stays (by the job's main window); unset, the progress's box.
     std::function<void(const IString& text)> showPartBox;
 
+    // Lines that a search or a window reads past the one it judges: a refill of the stream's
+    // buffer while they are read must not move the lines still in use (see RoomForLines).
+    static constexpr std::size_t lookAheadLines = 16;
+
 private:
     // Records the parts as read and opens the output; false, reported, when refused.
     bool OpenOutput();
@@ -161,27 +187,54 @@ private:
     // A box about a part, owned by the main window when the job has one.
     void ReportPart(unsigned long messageId, const IString& part);
     // Reads a line, or a piece of a longer one; false only at the end of the file (or an error).
+    // A plain line is left where it lies in the stream's buffer (valid until the next refill).
     bool ReadLine(DecodeLine& line);
+    // The same, the line copied into its own text.
+    bool ReadLineCopy(DecodeLine& line);
+    // The end of a read into the line's own text: its length; false at the end of the file.
+    bool CopiedLineRead(DecodeLine& line, std::size_t extracted);
+    // Makes sure that the next lines (a window and its look-ahead) can be read without a refill,
+    // so that their views stay valid; false when the buffer is too small, and lines are copied.
+    bool RoomForLines();
     bool SeekRun();
     bool SeekBodyLine();
     void SkipRestOfLine();
     void StartSection();
     void EndSection();
-    // All characters from position from on are characters of the code.
-    bool CodeCharacters(const DecodeLine& line, std::size_t from) const;
-    // A line as encoders write data: a length of 0 to 45 and the characters its groups take (one
-    // more allowed; fewer where trailing blanks were cut).
-    bool IsBodyLine(const DecodeLine& line) const;
-    bool IsFullBodyLine(const DecodeLine& line) const;
-    bool IsEndLine(const DecodeLine& line) const;
-    bool IsBodyOrEndLine(const DecodeLine& line) const;
-    // A body line, or a line of a body line's shape whose length character alone is wrong.
-    bool LooksLikeData(const DecodeLine& line) const;
+    // A begin line met inside the data: a restart where nothing was decoded since the last one,
+    // else another file (reported). False when reading ends.
+    bool BeginInsideData();
+    void SecondFile();
+    // Reads up to lines lines ahead, handing each to visit until it returns true; the stream is
+    // left as it was found (position and state). Each line is visited before the next is read.
+    template <typename Visit> void LookAhead(std::size_t lines, Visit visit);
+    struct Ahead {
+        bool atEnd = false; // the part ends before any line that carries something
+        LineForm next;      // else the first such line (text when none within four lines)
+    };
+    // The next line that is neither empty nor a zero-length line.
+    Ahead NextLineAhead();
+    // A damaged line is reported only where data goes on after it (or the part ends).
+    Verdict DamageIfDataGoesOn();
+    Verdict AfterShortLine(const LineForm& form);
+    // Whether the backquote writes 0 in this output's data (learnt so far, or seen ahead).
+    bool ZeroIsBackquote();
+    // The character that writes 0 among the groups of a line of data, if any stands there.
+    static ZeroCharacter ZeroCharacterOf(const DecodeLine& line);
+    // Sets zeroCharacter from the window's first count lines, which were decoded.
+    [[gnu::noinline]] void LearnZeroCharacter(const DecodeWindow& window, unsigned count);
+    void Hold(const DecodeLine& line);
+    // The held line at its end line: decoded; anything else after it: it was damage.
+    void SettleHeldLine(Verdict next);
     void ReportDamage();
     // Shows the first report of damaged data of the output; later ones only count as failure.
     void ReportBadData(const IException& error);
+    // Decodes the line into output; throws LineOfText (nothing written) when a line that the
+    // window took by its shape alone (M, a full line's length) turns out to be text. That is rare:
+    // the window's lines are not tested one by one for it.
+    struct LineOfText {};
     void DecodeLineTo(DecodeLine& line, OutFileStream& output);
-    // The slow road of a line with an invalid character or a NUL byte: exact to the group.
+    // The slow road of a line that is not a whole plain line of the code: exact to the group.
     void DecodeCheckedLineTo(DecodeLine& line, OutFileStream& output);
     void CountDecodedLine(double percentPerLine);
     // Reports data after a short line (the last line of data is the only short one).
@@ -189,3 +242,18 @@ private:
     [[noreturn]] void ThrowInvalidCharacter();
     void Report(unsigned long messageId, const IString& path);
 };
+
+template <typename Visit> void UUDecode::LookAhead(std::size_t lines, Visit visit) {
+    if (!inputFile.good())
+        return; // nothing more can be read
+    const std::int64_t position = inputFile.tell();
+    const unsigned state = inputFile.rdstate();
+    DecodeLine line;
+    for (std::size_t i = 0; i < lines; ++i) {
+        if (!ReadLine(line) || visit(static_cast<const DecodeLine&>(line)) || !inputFile.good())
+            break;
+    }
+    inputFile.clear();
+    inputFile.seek(position);
+    inputFile.clear(state);
+}

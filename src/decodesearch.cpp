@@ -3,23 +3,29 @@
 //
 // Outside the data (before a begin line, after an end line) a search looks for a begin line or a
 // run of eight full lines. Inside the data (after a begin line, at the top of a later part, after
-// a line that ended a section) it looks for the next body line, so that nothing between the
+// a line that ended a section) it looks for the next line of data, so that nothing between the
 // begin line and the data, and no header lines at the top of a later part, cost a line of data.
-// Lines skipped inside the data that carried data, or that stood between data lines of the same
-// part, are reported as damaged data (once per output).
+//
+// Which lines are data: a full line always; a shorter body line (the last line of the data) when
+// an end line follows it within the look-ahead; a line whose trailing blanks were cut where data
+// goes on after it, unless the text writes 0 as the backquote (then no blank was ever there to be
+// cut). A line whose length disagrees with its length character is text (a signature, a ruler, a
+// part header, a quoted reply). Only a line that nearly is a body line, standing where data goes
+// on, is reported as damaged data (once per output).
 #include "decode.h"
 
 #include "iexception.h"
 #include "messagetext.h"
+#include "pathhelpers.h"
 
 #include <cstring>
 
 namespace {
 constexpr unsigned long messageLinesOutOfOrder = 5001;
+constexpr unsigned long messageAnotherFile = 5201;
 constexpr unsigned runLength = 8;
 constexpr std::uint32_t searchLimit = 256;
-constexpr unsigned largestLineLength = 45;
-constexpr std::size_t fullLineLength = 61;
+constexpr unsigned largestLineBytes = 45;
 constexpr char sizeLinePrefix[] = "original file size ";
 constexpr char sizeLineSuffix[] = " bytes";
 
@@ -27,41 +33,6 @@ bool StartsWith(const DecodeLine& line, const char* prefix, std::size_t length) 
     return line.length >= length && std::memcmp(line.chars, prefix, length) == 0;
 }
 } // namespace
-
-bool UUDecode::CodeCharacters(const DecodeLine& line, std::size_t from) const {
-    for (std::size_t i = from; i < line.length; ++i)
-        if (decodeTable[static_cast<unsigned char>(line.chars[i])] > 63)
-            return false;
-    return true;
-}
-
-bool UUDecode::IsBodyLine(const DecodeLine& line) const {
-    if (line.length == 0)
-        return false;
-    const unsigned n = decodeTable[static_cast<unsigned char>(line.chars[0])];
-    // One character more than the groups take is allowed; fewer, where trailing blanks were cut.
-    return n <= largestLineLength && line.length <= 2 + (n + 2) / 3 * 4 && CodeCharacters(line, 1);
-}
-
-bool UUDecode::IsFullBodyLine(const DecodeLine& line) const {
-    return line.length >= fullLineLength && line.length <= fullLineLength + 1 && line.chars[0] == 'M' &&
-           CodeCharacters(line, 1);
-}
-
-bool UUDecode::IsEndLine(const DecodeLine& line) const {
-    return KindOf(line.chars) == endLine;
-}
-
-bool UUDecode::IsBodyOrEndLine(const DecodeLine& line) const {
-    return IsBodyLine(line) || IsEndLine(line);
-}
-
-bool UUDecode::LooksLikeData(const DecodeLine& line) const {
-    // A body line, or one whose length character alone was damaged.
-    return line.length > 0 && CodeCharacters(line, 1) &&
-           (decodeTable[static_cast<unsigned char>(line.chars[0])] <= 63 ||
-            (line.length >= fullLineLength && line.length <= fullLineLength + 1));
-}
 
 void UUDecode::SkipRestOfLine() {
     DecodeLine piece;
@@ -71,21 +42,18 @@ void UUDecode::SkipRestOfLine() {
 }
 
 void UUDecode::StartSection() {
-    if (inData)
-        ReportDamage(); // the data before this begin line never reached its end line
     inData = true;
     endReached = false;
-    partHasData = false;
-    strayLines = shortLineSeen = false;
+    dataSinceBegin = false;
+    shortLineSeen = holding = false;
+    afterDataLine = true; // the line after a begin line stands where data begins
     sectionStart = outputFile.bytesWritten();
 }
 
 void UUDecode::EndSection() {
-    if (strayLines)
-        ReportDamage();
     inData = false;
     endReached = true;
-    strayLines = false;
+    afterDataLine = false;
     // The size line that may follow the end line says how long the output must be.
     if (!inputFile.good())
         return;
@@ -119,7 +87,165 @@ void UUDecode::ReportDamage() {
     ReportBadData(error);
 }
 
+void UUDecode::SecondFile() {
+    // Never merged into this output: the user is told, and the parts are kept.
+    IInvalidRequest error(MessageText(messageAnotherFile, {FileNameOf(currentPart), FileNameOf(outputPath)}), 0,
+                          IException::unrecoverable);
+    error.addLocation({"decode", "UUDecode::SeekEncodedData()", __LINE__});
+    ReportBadData(error);
+    secondFile = true;
+    inData = false;
+}
+
+bool UUDecode::BeginInsideData() {
+    if (dataSinceBegin) {
+        SecondFile();
+        return false;
+    }
+    // Nothing was decoded since the data began: the data begins again here.
+    SkipRestOfLine();
+    StartSection();
+    return true;
+}
+
+UUDecode::Ahead UUDecode::NextLineAhead() {
+    Ahead ahead;
+    bool found = false;
+    std::size_t lines = 0;
+    // Up to four lines are looked at; a fifth only tells that the part goes on after them.
+    LookAhead(5, [&](const DecodeLine& line) {
+        if (++lines == 5)
+            return true;
+        const LineForm form = FormOf(line.chars, line.length);
+        if (form.shape == LineForm::empty || (form.shape == LineForm::body && form.bytes == 0))
+            return false;
+        ahead.next = form;
+        return found = true;
+    });
+    ahead.atEnd = !found && lines < 5;
+    return ahead;
+}
+
+bool UUDecode::ZeroIsBackquote() {
+    if (zeroCharacter != ZeroCharacter::unknown)
+        return zeroCharacter == ZeroCharacter::backquote;
+    // Nothing decoded shows it yet: the data lines ahead may.
+    bool backquote = false;
+    LookAhead(lookAheadLines, [&backquote](const DecodeLine& line) {
+        const LineForm form = FormOf(line.chars, line.length);
+        if (form.shape == LineForm::end || form.shape == LineForm::begin)
+            return true;
+        if (!form.bodyOrCut() || form.bytes == 0)
+            return false;
+        backquote = form.backquote;
+        return form.backquote || form.blank;
+    });
+    return backquote;
+}
+
+UUDecode::ZeroCharacter UUDecode::ZeroCharacterOf(const DecodeLine& line) {
+    const std::size_t end = std::min<std::size_t>(line.length, 61);
+    for (std::size_t i = 1; i < end; ++i) {
+        if (line.chars[i] == '`')
+            return ZeroCharacter::backquote;
+        if (line.chars[i] == ' ')
+            return ZeroCharacter::blank;
+    }
+    return ZeroCharacter::unknown;
+}
+
+Verdict UUDecode::DamageIfDataGoesOn() {
+    const Ahead ahead = NextLineAhead();
+    const LineForm::Shape next = ahead.next.shape;
+    const bool dataGoesOn = next == LineForm::body || next == LineForm::cut || next == LineForm::damaged ||
+                            next == LineForm::end;
+    return ahead.atEnd || dataGoesOn ? Verdict::damage : Verdict::skip;
+}
+
+Verdict UUDecode::AfterShortLine(const LineForm& form) {
+    if (form.uniform)
+        return Verdict::skip; // a ruler of the right length
+    const Ahead ahead = NextLineAhead();
+    if (ahead.atEnd)
+        return Verdict::hold; // the part was cut after it (its end line may open the next part)
+    const LineForm::Shape next = ahead.next.shape;
+    // Data after a short line: a full line whose length character was damaged.
+    return next == LineForm::body || next == LineForm::cut || next == LineForm::damaged ? Verdict::damage
+                                                                                          : Verdict::skip;
+}
+
+Verdict UUDecode::Judge(const LineForm& form, bool afterData) {
+    switch (form.shape) {
+    case LineForm::end:
+        return Verdict::endOfData;
+    case LineForm::begin:
+        return Verdict::beginLine;
+    case LineForm::body:
+        if (form.bytes == largestLineBytes)
+            return Verdict::decode;
+        if (form.bytes == 0)
+            return Verdict::skip; // a zero-length line carries nothing
+        return EndAhead() ? Verdict::decode : AfterShortLine(form);
+    case LineForm::cut: {
+        if (form.uniform)
+            return Verdict::skip;
+        const bool backquote = form.backquote || ZeroIsBackquote();
+        // Where the backquote writes 0 no blank was there to be cut: a line with a blank is text
+        // ("MORE FOLLOWS", "MD5: ..."), one without is a data line cut short.
+        if (backquote && form.blank)
+            return Verdict::skip;
+        if (form.bytes == largestLineBytes) {
+            if (backquote)
+                return DamageIfDataGoesOn();
+            // A full line whose trailing blanks were cut, where data goes on after it.
+            const LineForm::Shape next = NextLineAhead().next.shape;
+            return next == LineForm::body || next == LineForm::cut || next == LineForm::end ? Verdict::decode
+                                                                                              : Verdict::skip;
+        }
+        // A shorter line cut so is the last line of the data (in text that writes 0 as the blank
+        // most of them are: the filler of their last group is blanks): it follows a line of data
+        // or the begin line, and nothing but a zero-length line stands between it and the end
+        // line. A part header or a signature ("(3/3)", "-- ") atop a last part that holds the
+        // zero-length line alone stands after text; where no blank was cut it is text in any
+        // case.
+        if (backquote || !afterData || NextLineAhead().next.shape != LineForm::end)
+            return Verdict::skip;
+        return Verdict::decode;
+    }
+    case LineForm::damaged:
+        // A full line with a character outside the code is decoded up to it, and reported there.
+        if (form.bytes == largestLineBytes && form.fullLength)
+            return Verdict::decode;
+        return DamageIfDataGoesOn();
+    default:
+        return Verdict::skip;
+    }
+}
+
+void UUDecode::Hold(const DecodeLine& line) {
+    std::memcpy(heldLine.text, line.chars, line.length);
+    heldLine.chars = heldLine.text;
+    heldLine.length = line.length;
+    holding = true;
+}
+
+void UUDecode::SettleHeldLine(Verdict next) {
+    if (next == Verdict::skip)
+        return; // text or empty lines between the parts: still waiting
+    holding = false;
+    if (next == Verdict::endOfData) {
+        // The last line of the data, whose end line opened this part.
+        ++linesRead;
+        DecodeLineTo(heldLine, outputFile);
+        shortLineSeen = dataSinceBegin = true;
+    } else if (next != Verdict::beginLine) {
+        ReportDamage(); // data went on after a short line
+    }
+}
+
 bool UUDecode::SeekEncodedData() {
+    if (secondFile)
+        return false;
     return inData ? SeekBodyLine() : SeekRun();
 }
 
@@ -127,36 +253,38 @@ bool UUDecode::SeekBodyLine() {
     DecodeLine line;
     for (std::uint32_t read = 0; read < searchLimit && inputFile.good(); ++read) {
         ++linesRead;
+        // The line stays in use while the lines after it are looked at.
+        const bool view = RoomForLines();
         const std::int64_t lineStart = inputFile.tell();
-        if (!ReadLine(line))
+        if (!(view ? ReadLine(line) : ReadLineCopy(line)))
             break;
-        if (KindOf(line.chars) == endLine) {
+        const Verdict verdict = Judge(FormOf(line.chars, line.length), afterDataLine);
+        if (holding)
+            SettleHeldLine(verdict);
+        if (verdict != Verdict::decode)
+            afterDataLine = false;
+        switch (verdict) {
+        case Verdict::endOfData:
             EndSection();
             return false; // what follows is searched outside the data
-        }
-        if (StartsWith(line, "begin ", 6)) {
-            NoteBeginMode(line);
-            SkipRestOfLine();
-            StartSection();
-            continue;
-        }
-        // Where a window will take the line: a full line, or a body line that an end line
-        // follows within the window's other three places. A full line whose trailing blanks
-        // were cut (a mailer or an editor did it) is shorter; a body line after it tells.
-        if (IsFullBodyLine(line) ||
-            (IsBodyLine(line) && (EndAhead(3) || (line.chars[0] == 'M' && LineAhead(1, &UUDecode::IsBodyOrEndLine))))) {
-            if (strayLines)
-                ReportDamage();
-            strayLines = false;
+        case Verdict::beginLine:
+            if (!dataSinceBegin)
+                NoteBeginMode(line); // the data begins again here, under this line's mode
+            if (!BeginInsideData())
+                return false;
+            break;
+        case Verdict::decode:
             inputFile.seek(lineStart);
             return true;
-        }
-        if (line.length == 0)
-            continue; // an empty line carries nothing
-        if (LooksLikeData(line))
+        case Verdict::damage:
             ReportDamage();
-        else if (partHasData)
-            strayLines = true; // damage only if more data of this part follows
+            break;
+        case Verdict::hold:
+            Hold(line);
+            break;
+        case Verdict::skip:
+            break;
+        }
     }
     return false;
 }
@@ -166,20 +294,31 @@ bool UUDecode::SeekRun() {
     std::uint32_t index[runLength] = {};
     std::uint32_t lineIndex = 0;
     std::int64_t runStart = 0;
+    bool afterBodyLine = false; // the line before was a body line that carries bytes
     DecodeLine line;
     do {
         ++linesRead;
         const std::int64_t lineStart = inputFile.tell();
         ReadLine(line);
-        if (StartsWith(line, "begin ", 6)) {
+        const LineForm form = FormOf(line.chars, line.length);
+        if (form.shape == LineForm::begin) {
+            if (endReached) {
+                SecondFile(); // another file after this output's end
+                return false;
+            }
             // The data follows, after whatever lines stand between: searched as data.
             NoteBeginMode(line);
             SkipRestOfLine();
             StartSection();
             return SeekBodyLine();
         }
-        // Table lines are passed over: every file is decoded with the standard table.
-        if (std::strncmp(line.chars, "table", 5) != 0 && KindOf(line.chars) == fullLine) {
+        // After the output's end, a full line or the last lines of a set are another file's.
+        if (endReached && (form.full() || (form.shape == LineForm::end && afterBodyLine))) {
+            SecondFile();
+            return false;
+        }
+        afterBodyLine = form.shape == LineForm::body && form.bytes > 0;
+        if (form.full()) {
             if ((recorded == 1 && index[0] != lineIndex - 1) || (recorded == 2 && index[1] != lineIndex - 1))
                 recorded = 0;
             if (recorded == 0)

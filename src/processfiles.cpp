@@ -1,5 +1,6 @@
 #include "processfiles.h"
 
+#include "encodedline.h"
 #include "filestream.h"
 
 #include <algorithm>
@@ -16,8 +17,9 @@ bool IsSpace(char c) {
     return std::isspace(static_cast<unsigned char>(c)) != 0;
 }
 
-// The word after the octal mode of a line that begins with "begin " ("begin %o %s"); false when
-// the mode or the word is missing.
+// The name after the octal mode of a line that begins with "begin " ("begin %o name"): the rest of
+// the line, blanks included, without the blanks and tabs at its end; false when the mode or the
+// name is missing.
 bool ScanBeginLine(const char* line, IString& word) {
     const char* p = line + 6;
     while (IsSpace(*p))
@@ -30,12 +32,29 @@ bool ScanBeginLine(const char* line, IString& word) {
         ++p; // the mode is not used, however large it is
     while (IsSpace(*p))
         ++p;
-    const char* start = p;
-    while (*p && !IsSpace(*p))
-        ++p;
-    word = IString(start, static_cast<std::size_t>(p - start));
-    return p > start;
+    const char* end = p + std::strlen(p);
+    while (end > p && (end[-1] == ' ' || end[-1] == '\t'))
+        --end;
+    word = IString(p, static_cast<std::size_t>(end - p));
+    return end > p;
 }
+
+// The body lines right before an end line (the last lines of a set); any other line starts them
+// anew.
+struct TailOfASet {
+    unsigned bodyLines = 0;
+    bool bytes = false;
+    void Add(const LineForm& form) {
+        if (form.shape == LineForm::empty)
+            return; // a zero-length line whose blank was cut
+        if (!form.bodyOrCut()) {
+            *this = {};
+            return;
+        }
+        ++bodyLines;
+        bytes = bytes || (form.shape == LineForm::body && form.bytes > 0);
+    }
+};
 } // namespace
 
 IString ProcessFiles::SafeOutputName(const IString& word) {
@@ -50,35 +69,63 @@ int ProcessFiles::CheckEncoded(const IString& path, IString& name) {
     InFileStream input;
     if (!input.open(path, FileMode::text))
         return notEncoded;
+    SkipByteOrderMark(input);
     std::uint32_t i = 0;
     unsigned n = 0;
     std::uint32_t recorded[runLength] = {};
     bool beginSeen = false;
+    bool inData = false;      // a begin line was read, and no end line since
+    bool dataFound = false;   // a begin line and a full line after it, or the last lines of a set
+    bool zeroLineEnd = false; // the line before was an end line after a zero-length line alone
+    TailOfASet tail;
     IString beginWord;
     char line[lineBuffer];
     do {
         line[0] = '\0';
-        input.getline(line, lineBuffer - 1); // at most 510 characters; a longer line comes in pieces
-        if (std::strncmp(line, "begin ", 6) == 0) {
-            beginSeen = true;
+        // At most 510 characters; a longer line comes in pieces.
+        const std::size_t extracted = input.getline(line, lineBuffer - 1);
+        const std::size_t length = extracted > 0 && line[extracted - 1] == '\0' ? extracted - 1 : extracted;
+        const LineForm form = FormOf(line, length);
+        // A later part that holds nothing but the zero-length line and the trailer: only the
+        // size line of this program's trailer tells it from text.
+        if (zeroLineEnd && std::strncmp(line, "original file size ", 19) == 0)
+            dataFound = true;
+        zeroLineEnd = false;
+        if (form.shape == LineForm::begin) {
+            beginSeen = inData = true;
+            tail = {};
             beginWord = IString();
             name = ScanBeginLine(line, beginWord) ? SafeOutputName(beginWord) : IString();
-        } else if (line[0] == 'M') {
-            // The third and fourth full lines must each lie two lines after the first and second.
-            if ((n == 2 && recorded[0] != i - 2) || (n == 3 && recorded[1] != i - 2))
-                n = 0;
-            else
-                recorded[n++] = i;
+        } else if (form.shape == LineForm::end) {
+            // The last lines of a set: body lines that carry bytes (any after a begin line), then
+            // the end line alone.
+            if (IsPlainEndLine(line, length) && (tail.bytes || (inData && tail.bodyLines > 0)))
+                dataFound = true;
+            zeroLineEnd = IsPlainEndLine(line, length) && tail.bodyLines > 0;
+            inData = false;
+            tail = {};
+        } else {
+            tail.Add(form);
+            if (form.full()) {
+                // A begin line followed by a full line is encoded text, however few follow.
+                if (inData)
+                    dataFound = true;
+                // The third and fourth full lines must each lie two lines after the first and second.
+                if ((n == 2 && recorded[0] != i - 2) || (n == 3 && recorded[1] != i - 2))
+                    n = 0;
+                else
+                    recorded[n++] = i;
+            }
         }
         ++i;
-    } while (!input.fail() && i < linesToRead && n < runLength);
+    } while (!input.fail() && i < linesToRead && n < runLength && !dataFound);
     input.close();
 
-    if (n < runLength)
+    bool run = n == runLength;
+    for (unsigned k = 1; run && k < runLength; ++k)
+        run = recorded[k] == recorded[0] + k;
+    if (!run && !dataFound)
         return notEncoded;
-    for (unsigned k = 1; k < runLength; ++k)
-        if (recorded[k] != recorded[0] + k)
-            return notEncoded;
     if (!beginSeen)
         return encodedContinuation;
     if (name.isEmpty()) {

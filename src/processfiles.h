@@ -37,6 +37,9 @@ public:
     // A begin part whose name cannot serve as a file name: says why it is not decoded.
     // 1 = leave it out, 2 = cancel the action (message 5200).
     int AskRefusedName(const IString& path, const IString& name);
+    // A begin part whose name an earlier begin part of the action has already: says that it is
+    // not decoded. 1 = leave it out, 2 = cancel the action (message 5202).
+    int AskNameTaken(const IString& path, const IString& name);
     // 1 = go on, 2 = cancel the action (message 3009).
     int AskFileOrder();
     // 0 = overwrite, 1 = use newPath, 2 = skip this output, 3 = cancel the action.
@@ -47,10 +50,13 @@ public:
     enum CheckResult { encodedWithBegin = 0, encodedContinuation = 1, notEncoded = 2, encodedRefusedName = 3 };
 
     // Reads at most the first 512 lines (pieces of up to 510 characters) of the file in text
-    // mode. 0: eight consecutive full lines and a begin line; 1: the lines without a begin line
-    // (a later part); 2: anything else, a file that cannot be read included. For 0, name receives
-    // the begin line's name as a plain file name. 3: as 0, but the name cannot serve as a file
-    // name (empty, ".", "..", longer than a file name may be); name receives it as the line has it.
+    // mode, after a byte-order mark. Encoded text holds eight consecutive full lines, or a begin
+    // line followed by a full line, or the last lines of a set (body lines that reach an end
+    // line). 0: encoded text with a begin line; 1: without one (a later part); 2: anything else,
+    // a file that cannot be read included. For 0, name receives the begin line's name (the rest
+    // of the line after its mode, without trailing blanks) as a plain file name. 3: as 0, but the
+    // name cannot serve as a file name (empty, ".", "..", longer than a file name may be); name
+    // receives it as the line has it.
     static int CheckEncoded(const IString& path, IString& name);
     // The begin line's name as a file name in the target directory: every directory part (up to
     // a '/' or a backslash) dropped; empty when nothing usable is left.

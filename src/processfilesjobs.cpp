@@ -19,6 +19,7 @@ constexpr unsigned long messageContinuation = 5007;
 constexpr unsigned long messageFileOrder = 3009;
 constexpr unsigned long messageSpecialFilesLeftOut = 5101;
 constexpr unsigned long messageRefusedName = 5200;
+constexpr unsigned long messageNameTaken = 5202;
 constexpr unsigned long helpMultiPart = 340;
 
 bool Exists(const IString& path) {
@@ -55,11 +56,18 @@ bool ProcessFiles::Classify(const std::set<IString>& droppedFiles, const IString
         IString name;
         switch (CheckEncoded(path, name)) {
         case encodedWithBegin: {
-            currentBeginOutput = targetDirectory + name;
-            // A second begin part of an output already grouped is not decoded: the first one wins.
-            if (!aDecodeEntrySet.count(currentBeginOutput))
-                aDecodeEntrySet.emplace(currentBeginOutput,
-                                        DecodeEntry(currentBeginOutput, new PartSet{path}));
+            const IString outputPath = targetDirectory + name;
+            if (aDecodeEntrySet.count(outputPath)) {
+                // A second set under the name of one already grouped (another file posted under
+                // the same name, or a second copy): neither it nor its continuation parts ever
+                // join the first one's output.
+                currentBeginOutput = IString();
+                if (AskNameTaken(path, name) == 2)
+                    return false;
+                break;
+            }
+            currentBeginOutput = outputPath;
+            aDecodeEntrySet.emplace(outputPath, DecodeEntry(outputPath, new PartSet{path}));
             break;
         }
         case encodedRefusedName:
@@ -165,6 +173,10 @@ int ProcessFiles::AskContinuation(const IString& path) {
 
 int ProcessFiles::AskRefusedName(const IString& path, const IString& name) {
     return AskSkipOrCancel(MessageText(messageRefusedName, {FileNameOf(path), name}));
+}
+
+int ProcessFiles::AskNameTaken(const IString& path, const IString& name) {
+    return AskSkipOrCancel(MessageText(messageNameTaken, {FileNameOf(path), name}));
 }
 
 int ProcessFiles::AskSkipOrCancel(const IString& text) {

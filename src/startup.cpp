@@ -9,6 +9,7 @@
 #include "settingsprofile.h"
 
 #include <cstdlib>
+#include <exception>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,17 +80,27 @@ int FindSettingsFile(IString& name) {
 
 int OpenSettings() {
     IString name = settingsFileName;
-    try {
-        if (FindSettingsFile(name)) {
-            theSettings = new SettingsProfile(name, 0);
-        } else {
-            IString text = IString(settingsFileName) + " not found !\n" +
-                           "Select OK to create a new one or Cancel to exit Ostrel.";
-            if (StartupBox(text, IMessageBox::okCancelButton | IMessageBox::defButton1) ==
-                IMessageBox::cancel)
-                return 0;
+    if (!FindSettingsFile(name)) {
+        IString text = IString(settingsFileName) + " not found !\n" +
+                       "Select OK to create a new one or Cancel to exit Ostrel.";
+        if (StartupBox(text, IMessageBox::okCancelButton | IMessageBox::defButton1) == IMessageBox::cancel)
+            return 0;
+        try {
             theSettings = new SettingsProfile(settingsFileName, 1);
+        } catch (const std::exception& failure) {
+            // Nothing was made (a new file is written whole or not at all): the next start asks
+            // again, so the box says why rather than calling a file corrupt that is not there.
+            const auto* layerFailure = dynamic_cast<const IException*>(&failure);
+            StartupBox(IString("Couldn't create ") + settingsFileName + " !\n" +
+                           (layerFailure ? layerFailure->text() : IString(failure.what())) + "\n" +
+                           "Select OK to exit Ostrel.",
+                       IMessageBox::okButton);
+            return 0;
         }
+        return 1;
+    }
+    try {
+        theSettings = new SettingsProfile(name, 0);
     } catch (...) {
         StartupBox("Couldn't load INI data, INI-file may be corrupt.\n"
                    "Delete the corrupted Ostrel.ini and restart Ostrel to create a new one.\n"
@@ -107,7 +118,7 @@ int LoadResourceLibraries(IApplication& application, const IString& resourceModu
         StartupBox(IString("Couldn't find file ") + theSettings->Language() + ".dll !\n" +
                        "Please make sure that the file is in one of the directories that are searched "
                        "(those of the LIBPATH environment variable, then the program's directory and the "
-                       "installed library directory):" +
+                       "library directories of an install):" +
                        SearchedDirectories(),
                    IMessageBox::okButton);
         return 0;

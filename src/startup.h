@@ -12,7 +12,9 @@ class IApplication;
 // with name unchanged.
 int FindSettingsFile(IString& name);
 // Builds theSettings from the file found, or after asking, from a new "ostrel.ini" in the current
-// directory. 1 on success; 0 when the program must end (the user declined, or box 2 was shown).
+// directory (where a symbolic link of that name points, if one does). 1 on success; 0 when the
+// program must end: the user declined, box 2 was shown for a file that cannot be loaded, or a
+// box said why a new file could not be made (none is then left behind).
 int OpenSettings();
 // Loads the language library as languageResources and as the user resource library, then the
 // layer's module. 1 on success; 0 after the box that says what is missing.

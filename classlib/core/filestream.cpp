@@ -11,8 +11,16 @@
 #include <emmintrin.h>
 #endif
 
+// The size of every stream's buffer. A build may choose a tiny one (OSTREL_STREAM_BUFFER_SIZE), so
+// that tests and the fuzzer meet a refill at every few lines; it must hold a body line's group
+// read (readView) and its slack.
+#ifndef OSTREL_STREAM_BUFFER_SIZE
+#define OSTREL_STREAM_BUFFER_SIZE (256 * 1024)
+#endif
+
 namespace {
-constexpr std::size_t bufferSize = 256 * 1024;
+constexpr std::size_t bufferSize = OSTREL_STREAM_BUFFER_SIZE;
+static_assert(bufferSize >= 64, "a stream buffer holds at least 64 bytes");
 // Bytes behind the input buffer that readers of a view may touch (never data).
 constexpr std::size_t viewSlack = 64;
 
@@ -138,6 +146,10 @@ bool InFileStream::fileId(FileId& id) const {
     return idOfHandle(fd_, id);
 }
 
+std::size_t InFileStream::bufferCapacity() {
+    return bufferSize;
+}
+
 bool InFileStream::fill() {
     if (fd_ < 0 || atEof_)
         return false;
@@ -147,6 +159,8 @@ bool InFileStream::fill() {
         end_ -= pos_;
         pos_ = 0;
     }
+    if (end_ == bufferSize)
+        return false; // the buffer is full of unread bytes: no room, which is not the file's end
     ssize_t got;
     do
         got = ::read(fd_, buf_.data() + end_, bufferSize - end_);
@@ -285,9 +299,11 @@ std::size_t InFileStream::getlineView(char* buf, std::size_t n, const char*& vie
     return getline(buf, n);
 }
 
-void InFileStream::ensureAvailable(std::size_t n) {
-    if (fd_ >= 0 && end_ - pos_ < n && !atEof_)
-        fill();
+bool InFileStream::ensureAvailable(std::size_t n) {
+    while (fd_ >= 0 && end_ - pos_ < n && !atEof_)
+        if (!fill())
+            return atEof_; // at the end of the file (or a read error) nothing is refilled any more
+    return true;
 }
 
 std::size_t InFileStream::read(char* buf, std::size_t n) {

@@ -81,8 +81,12 @@ public:
     // Any other line is read into buf as getline does, and view points at buf.
     std::size_t getlineView(char* buf, std::size_t n, const char*& view);
     // Refills the buffer now, unless at least n bytes (or the rest of the file) are in it, so that
-    // reading n bytes from here on does not refill it (and so keeps views valid).
-    void ensureAvailable(std::size_t n);
+    // reading n bytes from here on does not refill it (and so keeps views valid). False when the
+    // buffer cannot hold that many (n above bufferCapacity()): then a refill may come, and a
+    // reader that must keep lines copies them (getline) instead of viewing them.
+    bool ensureAvailable(std::size_t n);
+    // The size of the stream's buffer, fixed when the program is built.
+    static std::size_t bufferCapacity();
     // Reads up to n bytes; fewer than n sets eof and fail. Returns the count read.
     std::size_t read(char* buf, std::size_t n);
     std::size_t gcount() const { return gcount_; }
@@ -91,7 +95,7 @@ public:
     bool lineEnded() const { return lineEnded_; }
     // Binary mode: like read(), but the bytes stay in the stream's buffer. Returns a pointer to
     // them (count in got), valid until the next operation on the stream; at least 64 readable
-    // bytes follow them, whose contents are undefined. n is at most 256 KiB.
+    // bytes follow them, whose contents are undefined. n is at most bufferCapacity().
     const char* readView(std::size_t n, std::size_t& got);
 
     // Byte offset in the file of the next character to be read; -1 when not open. Inline: the

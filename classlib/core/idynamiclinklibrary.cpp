@@ -1,6 +1,7 @@
 #include "idynamiclinklibrary.h"
 
 #include "iexception.h"
+#include "sharedobjectfile.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,6 +12,9 @@
 
 #ifndef OSTREL_INSTALL_LIBDIR
 #define OSTREL_INSTALL_LIBDIR "/usr/local/lib/ostrel"
+#endif
+#ifndef OSTREL_RELATIVE_LIBDIR
+#define OSTREL_RELATIVE_LIBDIR "../lib/ostrel"
 #endif
 
 namespace {
@@ -27,6 +31,26 @@ IString programDirectory() {
 bool isRegularFile(const IString& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// dir with a relative path put after it, each ".." taking one directory off ("/opt/x/bin" and
+// "../lib/ostrel" give "/opt/x/lib/ostrel").
+IString joinedDirectory(IString dir, const IString& relative) {
+    std::size_t start = 1;
+    while (start <= relative.length()) {
+        std::size_t sep = relative.indexOf('/', start);
+        IString part = relative.subString(start, sep ? sep - start : IString::npos);
+        if (part == "..") {
+            std::size_t slash = dir.lastIndexOf('/');
+            dir = slash > 1 ? dir.subString(1, slash - 1) : IString();
+        } else if (!part.isEmpty() && part != ".") {
+            dir += IString("/") + part;
+        }
+        if (!sep)
+            break;
+        start = sep + 1;
+    }
+    return dir.isEmpty() ? IString("/") : dir;
 }
 } // namespace
 
@@ -57,8 +81,14 @@ std::vector<IString> IDynamicLinkLibrary::searchPath() {
         }
     }
     IString own = programDirectory();
-    if (!own.isEmpty())
+    if (!own.isEmpty()) {
         dirs.push_back(own);
+        // Where an install puts the libraries, seen from where it puts the program: an install
+        // into another prefix than the configured one, or moved as a whole, still finds them.
+        IString beside = joinedDirectory(own, OSTREL_RELATIVE_LIBDIR);
+        if (beside != IString(OSTREL_INSTALL_LIBDIR))
+            dirs.push_back(beside);
+    }
     dirs.push_back(OSTREL_INSTALL_LIBDIR);
     return dirs;
 }
@@ -71,6 +101,11 @@ IDynamicLinkLibrary::IDynamicLinkLibrary(const IString& baseName) : baseName_(ba
         IString candidate = dir + "/" + baseName + ".dll";
         if (!isRegularFile(candidate))
             continue;
+        // A file cut short would be mapped all the same and kill the process at its first use.
+        if (IString problem = WholeSharedObjectProblem(candidate); !problem.isEmpty()) {
+            error = candidate + " " + problem;
+            continue;
+        }
         handle_ = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle_) {
             const char* why = ::dlerror();

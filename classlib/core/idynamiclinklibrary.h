@@ -1,7 +1,10 @@
 #pragma once
 // A resource library loaded by base name. The file "<base>.dll" is looked for in each directory
-// of LIBPATH, then in the program's own directory, then in the installed library directory,
-// never in the current directory (code found wherever the user happens to stand is not run).
+// of LIBPATH, then in the program's own directory, then in the library directory of an install
+// as seen from the program (<program dir>/../lib/ostrel), then in the library directory of the
+// configured install, never in the current directory (code found wherever the user happens to
+// stand is not run). A file that is not a whole shared object (cut short, another machine's, no
+// library at all) or that holds no resource table is skipped, and the search goes on.
 
 #include "istring.h"
 #include "resourcetable.h"

@@ -1,68 +1,15 @@
 #include "iprofile.h"
 
 #include "iexception.h"
+#include "profilefile.h"
 
-#include <atomic>
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 void (*IProfile::beforeRenameHook)(const IString&) = nullptr;
 
+using profilefile::Fail;
+
 namespace {
-// Throws IAccessError naming file and the reason; the error id is errno.
-[[noreturn]] void fail(const IString& what, const IString& file, const char* function, unsigned long line) {
-    const int reason = errno;
-    IAccessError error(what + " " + file + ": " + std::strerror(reason), static_cast<unsigned long>(reason));
-    error.addLocation({"iprofile", function, line});
-    throw error;
-}
-
-// Writes all of content from the file's first byte on; false with errno set when it cannot.
-bool writeAllFromStart(int fd, const std::string& content) {
-    std::size_t done = 0;
-    while (done < content.size()) {
-        ssize_t put = ::pwrite(fd, content.data() + done, content.size() - done, static_cast<off_t>(done));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0) {
-            if (put == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        done += static_cast<std::size_t>(put);
-    }
-    return true;
-}
-
-// Creates a new file beside file under a name no other save uses at the same time: the process
-// id tells instances apart, the counter threads and successive saves, and O_EXCL anything left
-// over from a crash. Returns its descriptor (and its name in temp), or -1 with errno set.
-int createTempBeside(const IString& file, mode_t mode, IString& temp) {
-    static std::atomic<unsigned long> counter{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = file + "." + IString(static_cast<long>(::getpid())) + "-" + IString(counter++) + ".tmp";
-        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
-// Gives the new file the old one's owner where the system allows (a privileged user saving
-// another user's file), else at least its group, and then its mode, which a change of owner
-// may have cut.
-void takeOwnerAndMode(int fd, const struct stat& old) {
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
-        // Neither allowed: the file becomes the saving user's, as any new file would.
-    }
-    ::fchmod(fd, old.st_mode & 07777);
-}
-
 // Escapes a name (application or key) or a value for one line of the file.
 IString escape(const IString& text, bool isName) {
     static const char hex[] = "0123456789ABCDEF";
@@ -127,6 +74,21 @@ std::string trimmed(const std::string& s, bool front, bool back) {
     return s.substr(begin, end - begin);
 }
 
+// Without the blanks and tabs at its end that an editor leaves; one that a backslash escapes
+// (an odd number of backslashes before it) stays, as it belongs to the value.
+std::string withoutTrailingBlanks(const std::string& s) {
+    std::size_t end = s.size();
+    while (end > 0 && (s[end - 1] == ' ' || s[end - 1] == '\t')) {
+        std::size_t backslashes = 0;
+        while (backslashes < end - 1 && s[end - 2 - backslashes] == '\\')
+            ++backslashes;
+        if (backslashes % 2 == 1)
+            break;
+        --end;
+    }
+    return s.substr(0, end);
+}
+
 // Position of the first '=' that is not escaped; npos when none.
 std::size_t unescapedEquals(const std::string& s) {
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -137,26 +99,48 @@ std::size_t unescapedEquals(const std::string& s) {
     }
     return std::string::npos;
 }
+
+// The full path of an existing file, or of a file to be made in an existing directory (which
+// throws IAccessError when it does not exist).
+IString absolutePath(const IString& path, bool toBeMade) {
+    std::size_t slash = toBeMade ? path.lastIndexOf('/') : 0;
+    IString directory = !toBeMade   ? path
+                        : slash > 1 ? path.subString(1, slash - 1)
+                        : slash     ? IString("/")
+                                    : IString(".");
+    char* real = ::realpath(directory.c_str(), nullptr);
+    if (!real)
+        Fail(toBeMade ? "Cannot create profile" : "Cannot open profile", path, "IProfile::IProfile",
+             __LINE__);
+    IString full(real);
+    std::free(real);
+    if (toBeMade)
+        full += (full == "/" ? IString() : IString("/")) + path.subString(slash + 1);
+    return full;
+}
 } // namespace
 
-IProfile::IProfile(const IString& fileName) : fileName_(fileName) {
-    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) {
-        fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0)
-            fail("Cannot create profile", fileName, "IProfile::IProfile", __LINE__);
-        ::close(fd);
-        return;
+IProfile::IProfile(const IString& fileName) {
+    // Saving renames a new file into place: follow symbolic links so that a link survives, and
+    // a link to a file not made yet has it made where it points.
+    const IString target = profilefile::FollowLinks(fileName);
+    std::string content;
+    switch (profilefile::ReadRegular(target, content)) {
+    case profilefile::ReadResult::ok:
+        fileName_ = absolutePath(target, false);
+        break;
+    case profilefile::ReadResult::missing:
+        // Made at the first write, in a directory that must exist now.
+        fileName_ = absolutePath(target, true);
+        break;
+    case profilefile::ReadResult::notRegular:
+        profilefile::FailNotRegular("Cannot read profile", target, "IProfile::IProfile", __LINE__);
+    case profilefile::ReadResult::failed:
+        Fail("Cannot open profile", target, "IProfile::IProfile", __LINE__);
     }
-    if (fd < 0)
-        fail("Cannot open profile", fileName, "IProfile::IProfile", __LINE__);
-    ::close(fd);
-    // Saving renames a new file into place: follow a symbolic link so the link itself survives.
-    if (char* real = ::realpath(fileName.c_str(), nullptr)) {
-        fileName_ = IString(real);
-        std::free(real);
-    }
-    read();
+    // Left by a save killed before it could rename its file.
+    profilefile::RemoveStaleTemporaries(fileName_);
+    lines_ = parse(content);
 }
 
 IProfile::~IProfile() = default;
@@ -189,30 +173,37 @@ IString IProfile::elementWithKey(const IString& key, const IString& application)
     throw error;
 }
 
-IProfile& IProfile::addOrReplaceElementWithKey(const IString& key, const IString& value,
-                                               const IString& application) {
-    const IString& app = appOrDefault(application);
-    std::size_t lastOfApp = lines_.size();
+void IProfile::setIn(std::vector<Line>& lines, const Change& change) {
+    std::size_t lastOfApp = lines.size();
     bool sectionSeen = false;
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        Line& line = lines_[i];
-        if (line.application != app)
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        Line& line = lines[i];
+        if (line.application != change.application)
             continue;
         sectionSeen = true;
         lastOfApp = i;
-        if (line.isEntry && line.key == key) {
-            line.value = value;
-            dirty_ = true;
-            if (batchDepth_ == 0)
-                write();
-            return *this;
+        if (line.isEntry && line.key == change.key) {
+            line.value = change.value;
+            line.changed = true;
+            return;
         }
     }
     if (!sectionSeen) {
-        lines_.push_back({app, IString(), IString("[") + escape(app, true) + "]", IString(), false});
-        lastOfApp = lines_.size() - 1;
+        lines.push_back({change.application, IString(), IString("[") + escape(change.application, true) + "]",
+                         IString(), false, true});
+        lastOfApp = lines.size() - 1;
     }
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(lastOfApp + 1), Line{app, key, IString(), value, true});
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(lastOfApp + 1),
+                 Line{change.application, change.key, IString(), change.value, true, true});
+}
+
+IProfile& IProfile::addOrReplaceElementWithKey(const IString& key, const IString& value,
+                                               const IString& application) {
+    Change change{appOrDefault(application), key, value};
+    setIn(lines_, change);
+    std::erase_if(pending_,
+                  [&](const Change& c) { return c.application == change.application && c.key == key; });
+    pending_.push_back(change);
     dirty_ = true;
     if (batchDepth_ == 0)
         write();
@@ -226,24 +217,12 @@ void IProfile::endBatch() {
         write();
 }
 
-void IProfile::read() {
-    std::FILE* file = std::fopen(fileName_.c_str(), "rb");
-    if (!file)
-        fail("Cannot open profile", fileName_, "IProfile::read", __LINE__);
-    std::string content;
-    char chunk[4096];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        content.append(chunk, got);
-    bool readError = std::ferror(file);
-    std::fclose(file);
-    if (readError)
-        fail("Cannot read profile", fileName_, "IProfile::read", __LINE__);
-
+std::vector<IProfile::Line> IProfile::parse(const std::string& content) {
     // A file edited by hand may start with a UTF-8 byte-order mark and end its lines with CR LF;
-    // both are dropped here and the file is written back in our own layout. Our own writing
-    // never puts a raw CR into a line.
+    // both are dropped here, so the file is written back without them. Our own writing never
+    // puts a raw CR into a line.
     static const std::string byteOrderMark = "\xEF\xBB\xBF";
+    std::vector<Line> lines;
     IString app;
     std::size_t start =
         content.compare(0, byteOrderMark.size(), byteOrderMark) == 0 ? byteOrderMark.size() : 0;
@@ -255,89 +234,51 @@ void IProfile::read() {
             raw.pop_back();
         Line line;
         line.raw = IString(raw);
-        if (raw.size() >= 2 && raw.front() == '[' && raw.back() == ']') {
-            app = unescape(raw.substr(1, raw.size() - 2));
+        // Blanks after a section header are an editor's.
+        if (std::string header = trimmed(raw, false, true);
+            header.size() >= 2 && header.front() == '[' && header.back() == ']') {
+            app = unescape(header.substr(1, header.size() - 2));
             line.application = app;
-        } else if (std::size_t eq = unescapedEquals(raw); eq != std::string::npos && !raw.empty() &&
-                                                          raw[0] != '#' && !app.isEmpty()) {
+        } else if (std::size_t eq = unescapedEquals(raw);
+                   eq != std::string::npos && !raw.empty() && raw[0] != '#' && !app.isEmpty()) {
             line.application = app;
-            line.key = unescape(trimmed(raw.substr(0, eq), true, true));
-            line.value = unescape(trimmed(raw.substr(eq + 1), true, false));
+            line.key = unescape(withoutTrailingBlanks(trimmed(raw.substr(0, eq), true, false)));
+            line.value = unescape(withoutTrailingBlanks(trimmed(raw.substr(eq + 1), true, false)));
             line.isEntry = true;
         } else {
             line.application = app;
         }
-        lines_.push_back(line);
+        lines.push_back(line);
     }
+    return lines;
 }
 
 void IProfile::write() {
-    // A profile without any write permission bit was made read-only on purpose: leave it be
-    // (checked on the mode bits, as permission checks do not bind a privileged user).
-    struct stat st;
-    const bool exists = ::stat(fileName_.c_str(), &st) == 0;
-    if (exists && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-        errno = EACCES;
-        fail("Cannot write read-only profile", fileName_, "IProfile::write", __LINE__);
+    // The file as it is now, with this object's changes put into it: what others wrote since it
+    // was read stays.
+    std::string current;
+    switch (profilefile::ReadRegular(fileName_, current)) {
+    case profilefile::ReadResult::ok:
+        lines_ = parse(current);
+        for (const Change& change : pending_)
+            setIn(lines_, change);
+        break;
+    case profilefile::ReadResult::missing:
+        break; // a new file, or one removed meanwhile: made from what this object holds
+    case profilefile::ReadResult::notRegular:
+        profilefile::FailNotRegular("Cannot write profile", fileName_, "IProfile::write", __LINE__);
+    case profilefile::ReadResult::failed:
+        Fail("Cannot read profile", fileName_, "IProfile::write", __LINE__);
     }
     std::string content;
     for (const Line& line : lines_) {
-        if (line.isEntry)
+        if (line.isEntry && line.changed)
             content += (escape(line.key, true) + "=" + escape(line.value, false)).str();
         else
             content += line.raw.str();
         content += '\n';
     }
-    IString temp;
-    // Private until it holds the old file's rights; a new file takes the user's umask.
-    int fd = createTempBeside(fileName_, exists ? 0600 : 0666, temp);
-    if (fd < 0) {
-        // No file can be made beside the profile (a directory the user may not write, say):
-        // the profile itself may still be writable, so the settings are written into it.
-        writeInPlace(content);
-    } else {
-        if (exists)
-            takeOwnerAndMode(fd, st);
-        replaceWith(fd, temp, content);
-    }
+    profilefile::Replace(fileName_, content, beforeRenameHook);
+    pending_.clear();
     dirty_ = false;
-}
-
-void IProfile::replaceWith(int fd, const IString& temp, const std::string& content) {
-    // On any failure the temporary file goes and the profile stays as it was.
-    auto abandon = [&](const char* what, const IString& file, unsigned long line) {
-        int saved = errno;
-        if (fd >= 0)
-            ::close(fd);
-        ::unlink(temp.c_str());
-        errno = saved;
-        fail(what, file, "IProfile::write", line);
-    };
-    if (!writeAllFromStart(fd, content) || ::fsync(fd) != 0)
-        abandon("Cannot write profile", temp, __LINE__);
-    const int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0)
-        abandon("Cannot write profile", temp, __LINE__);
-    if (beforeRenameHook)
-        beforeRenameHook(temp);
-    if (::rename(temp.c_str(), fileName_.c_str()) != 0)
-        abandon("Cannot replace profile", fileName_, __LINE__);
-}
-
-void IProfile::writeInPlace(const std::string& content) {
-    int fd = ::open(fileName_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0)
-        fail("Cannot write profile", fileName_, "IProfile::write", __LINE__);
-    // Overwriting before cutting the rest off needs no new blocks unless the file grows, so a
-    // full disk leaves as much of the old file as it can.
-    if (!writeAllFromStart(fd, content) || ::ftruncate(fd, static_cast<off_t>(content.size())) != 0 ||
-        ::fsync(fd) != 0) {
-        int saved = errno;
-        ::close(fd);
-        errno = saved;
-        fail("Cannot write profile", fileName_, "IProfile::write", __LINE__);
-    }
-    if (::close(fd) != 0)
-        fail("Cannot write profile", fileName_, "IProfile::write", __LINE__);
 }

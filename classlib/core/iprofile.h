@@ -6,29 +6,33 @@
 //     key=value
 // Bytes that would break that layout (backslash, line breaks and other control characters,
 // '=' and '[' in names, blanks at the ends of a value) are written as backslash escapes, so
-// every value round-trips byte for byte and an empty value stays a present key. Lines the
-// parser does not understand are kept in memory and written back unchanged.
+// every value round-trips byte for byte and an empty value stays a present key.
+//
+// The file is read only when it is a regular file (a symbolic link to one is followed). A file
+// that does not exist yet is made at the first write, whole, where a symbolic link of that name
+// points; until then nothing is on disk.
 //
 // Every change is written through at once, unless a batch is open (beginBatch/endBatch), in
-// which case the file is written once when the outermost batch ends. A write goes to a
-// temporary file beside the profile (a name of its own per process and save) that takes the
-// old file's mode and, where the system allows, its owner, and is then renamed over it, so the
-// profile on disk is always either the old or the new one, never half written. Where no file
-// can be made beside the profile, the profile itself is overwritten, flushed and synced.
+// which case the file is written once when the outermost batch ends. A write takes the file as
+// it is on disk at that moment and puts the keys changed through this object into it, so what
+// others wrote meanwhile (other applications, other keys) stays; lines this object did not
+// change are written back as they were read. The new file takes the old one's place in one step
+// (see profilefile.h), so the profile on disk is always either the old or the new one.
 //
-// Reading also takes what an editor may leave: a UTF-8 byte-order mark, CR LF line ends, and
-// blanks or tabs around '='. Writing always uses the layout above.
+// Reading also takes what an editor may leave: a UTF-8 byte-order mark, CR LF line ends, blanks
+// or tabs around '=', and blanks or tabs after a value or a section header that no backslash
+// protects. Changed lines are written in the layout above.
 
 #include "istring.h"
 
-#include <map>
 #include <string>
 #include <vector>
 
 class IProfile {
 public:
-    // Opens the profile file, creating an empty one when it does not exist.
-    // Throws IAccessError when it can neither be read nor created.
+    // Opens the profile file; one that does not exist is made at the first write. Throws
+    // IAccessError when it exists but cannot be read or is no regular file, or when its directory
+    // does not exist.
     explicit IProfile(const IString& fileName);
     virtual ~IProfile();
     IProfile(const IProfile&) = delete;
@@ -50,27 +54,33 @@ public:
     // Writes the file if anything changed during the batch; throws IAccessError on failure.
     void endBatch();
 
-    // Hook for tests: called after the temporary file is complete, before it is renamed.
+    // Hook for tests: called after the temporary file is complete and named, before it is
+    // renamed over the profile.
     static void (*beforeRenameHook)(const IString& tempFile);
 
 private:
     struct Line {
         IString application; // empty for lines before the first section
         IString key;         // empty for section headers and unparsed lines
-        IString raw;         // the line as read, kept for lines that are not key=value
+        IString raw;         // the line as read
         IString value;
         bool isEntry = false;
+        bool changed = false; // written through this object: written in our layout
     };
+    struct Change {
+        IString application, key, value;
+    };
+    static std::vector<Line> parse(const std::string& content);
+    // Sets the key in lines, adding the key (and its application) at the end when absent.
+    static void setIn(std::vector<Line>& lines, const Change& change);
     const IString& appOrDefault(const IString& application) const;
-    void read();
     void write();
-    // Writes content into fd (the temporary file temp) and renames it over the profile.
-    void replaceWith(int fd, const IString& temp, const std::string& content);
-    void writeInPlace(const std::string& content);
 
     IString fileName_;
     IString defaultApp_;
     std::vector<Line> lines_;
+    // The changes made since the last write, put into the file as it is when it is written.
+    std::vector<Change> pending_;
     int batchDepth_ = 0;
     bool dirty_ = false;
 };

@@ -60,6 +60,7 @@ inline constexpr unsigned long controlReadOnly = 0x4;  // entry field, spin butt
 inline constexpr unsigned long controlDropDown = 0x8;  // combo box: drop-down list
 inline constexpr unsigned long controlHidden = 0x10;   // created hidden
 inline constexpr unsigned long controlChecked = 0x20;  // radio button, check box: chosen at first
+inline constexpr unsigned long controlDisabled = 0x40; // takes no input until the program enables it
 
 // One control of a dialog template; positions in pixels from the client's top-left corner.
 struct Control {

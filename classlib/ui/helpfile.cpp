@@ -6,6 +6,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 // Leading and trailing blanks, tabs and carriage returns dropped.
@@ -30,12 +31,28 @@ unsigned long PanelNumber(const std::string& rest, std::string& title) {
 } // namespace
 
 bool HelpFile::read(const IString& path) {
+    // A device or a pipe under the name would never end or never answer.
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
     std::ifstream in(path.c_str(), std::ios::binary);
     if (!in)
         return false;
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    parse(IString(text.data(), text.size()));
+    IString content(text.data(), text.size());
+    HelpFile candidate;
+    candidate.parse(content);
+    if (candidate.order_.empty())
+        return false;
+    parse(content);
     return true;
+}
+
+bool HelpFile::readFirstOf(const std::vector<IString>& paths) {
+    for (const IString& path : paths)
+        if (read(path))
+            return true;
+    return false;
 }
 
 void HelpFile::parse(const IString& text) {

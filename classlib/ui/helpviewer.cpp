@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -17,22 +20,76 @@ constexpr int gap = 8;
 QString Caption(QString text) {
     return text.replace(QLatin1Char('&'), QLatin1String("&&")).replace(QLatin1Char('~'), QLatin1Char('&'));
 }
+
+// What the window manager adds around a window; none while that is not known (before the window
+// has been shown, or just after).
+QMargins OwnFrame(const QWidget* window) {
+    const QRect frame = window->frameGeometry(), inner = window->geometry();
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                    frame.bottom() - inner.bottom());
+}
+
+// The frame around window: its own once known, else the one the window manager puts around the
+// program's other windows.
+QMargins FrameOf(const QWidget* window) {
+    QMargins frame = OwnFrame(window);
+    for (QWidget* other : QApplication::topLevelWidgets())
+        if (frame.isNull() && other->isVisible())
+            frame = OwnFrame(other);
+    return frame;
+}
+
+QRect FramePlace(const QWidget* window) {
+    return window->geometry().marginsAdded(FrameOf(window));
+}
 } // namespace
 
-QPoint PlaceBeside(const QRect& around, const QSize& size, const QRect& screen) {
-    int x;
-    if (around.right() + gap + size.width() <= screen.right())
-        x = around.right() + gap;
-    else if (around.left() - gap - size.width() >= screen.left())
-        x = around.left() - gap - size.width();
-    else
-        x = std::max(screen.left(), screen.right() - size.width());
-    int y = std::clamp(around.top(), screen.top(), std::max(screen.top(), screen.bottom() - size.height()));
-    return QPoint(x, y);
+QRect PlaceBeside(const QRect& around, const QSize& size, const QRect& screen, const QSize& smallest) {
+    // The room right of, left of, below and above around, in that order of preference.
+    const QRect rooms[] = {
+        QRect(QPoint(around.right() + 1 + gap, screen.top()), screen.bottomRight()),
+        QRect(screen.topLeft(), QPoint(around.left() - 1 - gap, screen.bottom())),
+        QRect(QPoint(screen.left(), around.bottom() + 1 + gap), screen.bottomRight()),
+        QRect(screen.topLeft(), QPoint(screen.right(), around.top() - 1 - gap)),
+    };
+    auto levelWith = [](int edge, int low, int high, int length) {
+        return std::clamp(edge, low, std::max(low, high + 1 - length));
+    };
+    auto placeIn = [&](int side, const QSize& fitted) {
+        const QRect& room = rooms[side];
+        if (side < 2)
+            return QRect(QPoint(side == 0 ? room.left() : room.right() + 1 - fitted.width(),
+                                levelWith(around.top(), screen.top(), screen.bottom(), fitted.height())),
+                         fitted);
+        return QRect(QPoint(levelWith(around.left(), screen.left(), screen.right(), fitted.width()),
+                            side == 2 ? room.top() : room.bottom() + 1 - fitted.height()),
+                     fitted);
+    };
+    for (int side = 0; side < 4; ++side)
+        if (rooms[side].width() >= size.width() && rooms[side].height() >= size.height())
+            return placeIn(side, size);
+    const QSize least = smallest.boundedTo(size);
+    int best = -1;
+    long long bestArea = 0;
+    for (int side = 0; side < 4; ++side) {
+        if (!rooms[side].isValid())
+            continue;
+        const QSize fitted = size.boundedTo(rooms[side].size());
+        const long long area = static_cast<long long>(fitted.width()) * fitted.height();
+        if (fitted.width() >= least.width() && fitted.height() >= least.height() && area > bestArea) {
+            best = side;
+            bestArea = area;
+        }
+    }
+    if (best >= 0)
+        return placeIn(best, size.boundedTo(rooms[best].size()));
+    return QRect(QPoint(std::max(screen.left(), screen.right() + 1 - size.width()),
+                        levelWith(around.top(), screen.top(), screen.bottom(), size.height())),
+                 size);
 }
 
 HelpViewer::HelpViewer(const QString& contentsCaption, const QString& indexCaption, Actions actions)
-    : QWidget(nullptr, Qt::Window), browser_(new QTextBrowser(this)) {
+    : QWidget(nullptr, Qt::Window), browser_(new QTextBrowser(this)), wanted_(480, 400) {
     setObjectName(QStringLiteral("helpViewer"));
     auto* layout = new QVBoxLayout(this);
     auto* buttons = new QHBoxLayout;
@@ -52,7 +109,9 @@ HelpViewer::HelpViewer(const QString& contentsCaption, const QString& indexCapti
         if (url.scheme() == QStringLiteral("panel"))
             open(url.path().toULong());
     });
-    resize(480, 400);
+    QObject::connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+                     [this] { hide(); });
+    resize(wanted_);
 }
 
 void HelpViewer::ShowPage(const QString& html) {
@@ -60,15 +119,29 @@ void HelpViewer::ShowPage(const QString& html) {
 }
 
 void HelpViewer::ShowBeside(QWidget* served) {
-    served = served ? served->window() : nullptr;
-    if (served && served->isVisible() && (!isVisible() || frameGeometry().intersects(served->frameGeometry()))) {
-        QScreen* screen = served->screen() ? served->screen() : QGuiApplication::primaryScreen();
-        if (screen)
-            move(PlaceBeside(served->frameGeometry(), frameGeometry().size(), screen->availableGeometry()));
-    }
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* around = modal && modal != this ? modal : served ? served->window() : nullptr;
+    // Help comes in front with the keyboard; when it closes, the keyboard goes back.
+    if (!isVisible() || !isActiveWindow())
+        keyboard_.emplace(around);
+    if (around && around->isVisible() && (!isVisible() || FramePlace(this).intersects(FramePlace(around))))
+        MoveBeside(around);
+    FollowModal();
     show();
     raise();
-    FollowModal();
+    activateWindow();
+}
+
+void HelpViewer::MoveBeside(const QWidget* window) {
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // The inner place is set, so that the frame goes where the estimate put it, shown before or not.
+    const QMargins frame = FrameOf(this);
+    const QRect place = PlaceBeside(FramePlace(window), wanted_.grownBy(frame), screen->availableGeometry());
+    placing_ = true;
+    setGeometry(place.marginsRemoved(frame));
+    placing_ = false;
 }
 
 bool HelpViewer::event(QEvent* event) {
@@ -79,10 +152,29 @@ bool HelpViewer::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+void HelpViewer::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (event->spontaneous() || !keyboard_)
+        return;
+    keyboard_->Give(this);
+    keyboard_.reset();
+}
+
+void HelpViewer::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The user's own size is the one help keeps; a smaller one made to fit beside a window is not.
+    if (event->spontaneous() && !placing_)
+        wanted_ = event->size();
+}
+
 void HelpViewer::FollowModal() {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal == this || !windowHandle() || !modal->windowHandle())
+    if (modal == this)
         return;
-    if (windowHandle()->transientParent() != modal->windowHandle())
-        windowHandle()->setTransientParent(modal->windowHandle());
+    // The window handle exists from here on, so the tie is in place before the viewer is shown.
+    if (!windowHandle())
+        winId();
+    QWindow* parent = modal ? modal->windowHandle() : nullptr;
+    if (windowHandle() && windowHandle()->transientParent() != parent)
+        windowHandle()->setTransientParent(parent);
 }

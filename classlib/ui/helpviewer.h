@@ -1,12 +1,17 @@
 #pragma once
 // The help window's own window (private to the layer): Contents and Index buttons above a text
-// browser whose "panel:N" links open panel N. It opens beside the window it serves, and a modal
-// dialog or box never blocks it: while one is up the viewer belongs to it, as its transient
-// window, so the user can read, scroll and close help beside the dialog that asked for it.
+// browser whose "panel:N" links open panel N. Help asked for comes in front, with the keyboard,
+// beside the window the user works in (a modal dialog or box while one is up, else the window it
+// serves), never over it; moving within the help (links, Contents, Index) leaves it where it is.
+// Esc closes it, and the window it came from has the keyboard again. A modal dialog or box never
+// blocks it: while one is up the viewer belongs to it, as its transient window.
 // User-interface thread only.
+
+#include "keyboardreturn.h"
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QTextBrowser;
 
@@ -20,21 +25,33 @@ public:
     // Captions with "~" before the mnemonic.
     HelpViewer(const QString& contentsCaption, const QString& indexCaption, Actions actions);
 
+    // Changes the page shown; the window stays where it is.
     void ShowPage(const QString& html);
-    // Shows the viewer and raises it. It moves beside served (a window of the program) when it
-    // was hidden or covers that window now; it stays where the user put it otherwise.
+    // Shows the viewer in front and gives it the keyboard. It moves beside the window the user
+    // works in (served, a window of the program, unless a modal window is up) when it was hidden
+    // or covers that window now; it stays where the user put it otherwise.
     void ShowBeside(QWidget* served);
 
 protected:
     bool event(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void FollowModal();
+    void MoveBeside(const QWidget* window);
 
     QTextBrowser* browser_;
+    // The size the user wants; the viewer is made smaller only where the room beside a window asks.
+    QSize wanted_;
+    bool placing_ = false;
+    std::optional<KeyboardReturn> keyboard_;
 };
 
-// Where a window of that size goes beside around (both in screen coordinates) within screen:
-// right of it, else left of it, else at the screen's right edge; its top level with around's,
-// kept on the screen.
-QPoint PlaceBeside(const QRect& around, const QSize& size, const QRect& screen);
+// Where a window with a frame of that size goes beside around (both in screen coordinates) within
+// screen, never over it: right of it, else left of it, else below, else above, where the whole
+// size fits; else on the side with the most room, made smaller to fit, when that leaves at least
+// smallest; else (no side has even that room) at the screen's right edge. Its top (or, below and
+// above, its left edge) level with around's, kept on the screen. The result is the frame's place.
+QRect PlaceBeside(const QRect& around, const QSize& size, const QRect& screen,
+                  const QSize& smallest = QSize(240, 160));

@@ -9,6 +9,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
@@ -183,6 +184,10 @@ void IBaseComboBox::replaceTemplateControl(unsigned long id, IWindow* parent, co
         frame->setParent(placeholder->parentWidget());
         frame->setGeometry(placeholder->geometry());
         frame->setVisible(!placeholder->isHidden());
+        // The label that leads to the template's control leads to this one.
+        for (auto* label : placeholder->parentWidget()->findChildren<QLabel*>())
+            if (label->buddy() == placeholder)
+                label->setBuddy(static_cast<ComboFrame*>(frame)->combo);
         delete placeholder;
     });
     if (!found)

@@ -1,6 +1,7 @@
 #include "ifiledialog.h"
 
 #include "iwindow.h"
+#include "keyboardreturn.h"
 #include "qtconvert.h"
 #include "uithread.h"
 
@@ -49,7 +50,10 @@ IFileDialog::IFileDialog(IWindow*, IWindow* owner, const Settings& settings) {
             else
                 dialog.selectFile(start.absoluteFilePath());
         }
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        KeyboardReturn keyboard(ownerWidget);
+        const bool accepted = dialog.exec() == QDialog::Accepted;
+        keyboard.Give(&dialog);
+        if (accepted && !dialog.selectedFiles().isEmpty()) {
             pressedOK_ = true;
             fileName_ = fromQt(dialog.selectedFiles().first());
         }

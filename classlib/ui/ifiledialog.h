@@ -1,7 +1,8 @@
 #pragma once
 // The system's standard file dialog: shown modally by the constructor, on the user-interface
 // thread (the caller, on any thread, waits for it). The result is read afterwards with
-// pressedOK() and fileName() (the chosen file's full path).
+// pressedOK() and fileName() (the chosen file's full path). When it closes, the window that had
+// the keyboard before (else the owner) has it again.
 //
 // Tests install an answerer: each dialog is then recorded and answered by it on the calling
 // thread, and no window is shown.

@@ -3,6 +3,8 @@
 #include "iapplication.h"
 #include "iexception.h"
 #include "ihelpwindow.h"
+#include "keyboardreturn.h"
+#include "popupkeys.h"
 #include "qtconvert.h"
 #include "resourceaccess.h"
 #include "templatecontrols.h"
@@ -71,6 +73,7 @@ IFrameWindow::~IFrameWindow() {
 
 void IFrameWindow::build(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
                          unsigned long style) {
+    GuardPopupKeys();
     const IDynamicLinkLibrary& library = UserResources();
     const res::Dialog* frameResource = library.findDialog(id);
     if (!frameResource)
@@ -249,6 +252,7 @@ unsigned long IFrameWindow::showModally() {
         QEventLoop loop;
         f_->modalLoop = &loop;
         f_->result = 2;
+        KeyboardReturn keyboard(owner() ? owner()->qtWidget() : nullptr);
         widget->setWindowModality(Qt::ApplicationModal);
         widget->show();
         widget->raise();
@@ -258,6 +262,7 @@ unsigned long IFrameWindow::showModally() {
             f_->modalLoop = nullptr;
             widget->hide();
             widget->setWindowModality(Qt::NonModal);
+            keyboard.Give(widget);
         }
     });
     return result();

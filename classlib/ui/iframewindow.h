@@ -15,7 +15,9 @@
 // the frame; a template's push buttons post WM_COMMAND with their id. F1 sends WM_HELP with the
 // id of the focused window, which the frame's default processing hands to its help window
 // (IHelpWindow). F1 and, for a template, Escape (WM_COMMAND 2) belong to top-level frames: a
-// frame inside another window leaves them to the window around it. The close button sends
+// frame inside another window leaves them to the window around it. While a list or pop-up menu
+// is open, every key belongs to it: no key of a frame (Escape, the default button's Enter,
+// accelerators) works over it. The close button sends
 // WM_SYSCOMMAND SC_CLOSE: by default a modal frame then gets WM_COMMAND 2 (Cancel) and any other
 // frame closes (hides); closing the last frame without an owner ends the message loop. The system
 // command SC_HELPINDEX shows the help index of the frame's help window. A modal
@@ -68,7 +70,8 @@ public:
     IString titleBarText() const override { return text(); }
 
     // Shows the frame modal to the application and returns when it is dismissed, with the
-    // result given to dismiss (2 when it was closed). From any thread.
+    // result given to dismiss (2 when it was closed); the window that had the keyboard before
+    // (else the owner) has it again, with its focus where it was. From any thread.
     virtual unsigned long showModally();
     bool isModal() const;
     IFrameWindow& dismiss(unsigned long result);

@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <map>
 #include <sstream>
-#include <sys/stat.h>
 #include <vector>
 
 using namespace IEventIds;
@@ -23,17 +22,15 @@ using namespace IEventIds;
 namespace {
 std::map<const IWindow*, IHelpWindow*> servedWindows;
 
-IString FindHelpFile(const IString& name) {
+// Where a help file of that name may lie, in the order of the resource libraries' search.
+std::vector<IString> HelpFileCandidates(const IString& name) {
     // A name, never a path: the same rule as for the resource libraries.
     if (name.includes("/") || name == "." || name == "..")
-        return IString();
-    for (const IString& dir : IDynamicLinkLibrary::searchPath()) {
-        IString candidate = dir + "/" + name;
-        struct stat st;
-        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-            return candidate;
-    }
-    return IString();
+        return {};
+    std::vector<IString> candidates;
+    for (const IString& dir : IDynamicLinkLibrary::searchPath())
+        candidates.push_back(dir + "/" + name);
+    return candidates;
 }
 
 QString Paragraphs(const IString& text) {
@@ -53,6 +50,8 @@ struct IHelpWindow::Data {
     std::vector<IWindow*> associated;
     IWindow* active = nullptr;
     std::unique_ptr<HelpViewer> viewer;
+    // True while the user moves within the viewer: the page changes, the window stays.
+    bool navigating = false;
     unsigned long shownPanel = 0;
     IString shownTitle;
     IString shownText;
@@ -82,8 +81,8 @@ IHelpWindow& IHelpWindow::addLibraries(const IString& fileNames) {
         std::string word;
         while (names >> word) {
             IString name(word);
-            IString path = FindHelpFile(name);
-            if (path.isEmpty() || !d_->file.read(path)) {
+            // Another program's file of the same name found first is passed over.
+            if (!d_->file.readFirstOf(HelpFileCandidates(name))) {
                 missing = name;
                 return;
             }
@@ -135,8 +134,9 @@ HelpViewer& IHelpWindow::Viewer() {
     if (!d_->viewer) {
         d_->viewer = std::make_unique<HelpViewer>(
             toQt(LayerText(contentsCaption, "~Contents")), toQt(LayerText(indexCaption, "~Index")),
-            HelpViewer::Actions{[this](unsigned long panel) { show(panel); }, [this] { show(contents); },
-                                [this] { show(index); }});
+            HelpViewer::Actions{[this](unsigned long panel) { Navigate([&] { show(panel); }); },
+                                [this] { Navigate([&] { show(contents); }); },
+                                [this] { Navigate([&] { show(index); }); }});
         d_->viewer->setWindowTitle(toQt(d_->title));
         // The program's icon: the one of the window it serves.
         IWindow* window = associatedWindow();
@@ -147,9 +147,17 @@ HelpViewer& IHelpWindow::Viewer() {
     return *d_->viewer;
 }
 
+void IHelpWindow::Navigate(const std::function<void()>& step) {
+    d_->navigating = true;
+    step();
+    d_->navigating = false;
+}
+
 void IHelpWindow::Present(const QString& html, IWindow* served) {
     HelpViewer& viewer = Viewer();
     viewer.ShowPage(html);
+    if (d_->navigating)
+        return;
     if (!served)
         served = d_->active ? d_->active : associatedWindow();
     viewer.ShowBeside(served ? served->qtWidget() : nullptr);

@@ -14,6 +14,7 @@
 
 #include "istring.h"
 
+#include <functional>
 #include <memory>
 
 class IWindow;
@@ -65,6 +66,8 @@ public:
 
 private:
     HelpViewer& Viewer();
+    // A step the user takes within the viewer (a link, Contents, Index): it leaves the window where it is.
+    void Navigate(const std::function<void()>& step);
     // Shows html, beside served (null: the active window, else the associated one).
     void Present(const QString& html, IWindow* served);
     void ShowPanel(unsigned long panelId, IWindow* served);

@@ -4,9 +4,11 @@
 #include "iexception.h"
 #include "ihelpwindow.h"
 #include "iwindow.h"
+#include "keyboardreturn.h"
 #include "qtconvert.h"
 #include "uithread.h"
 
+#include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <mutex>
@@ -72,8 +74,7 @@ QMessageBox::Icon iconOf(unsigned long style) {
 
 IMessageBox::Response showOnUiThread(const IMessageBox::Record& record) {
     QWidget* parent = record.owner ? record.owner->qtWidget() : nullptr;
-    QMessageBox box(iconOf(record.style), toQt(record.title), toQt(record.text), QMessageBox::NoButton,
-                    parent);
+    QMessageBox box(iconOf(record.style), toQt(record.title), toQt(record.text), QMessageBox::NoButton, parent);
     std::vector<std::pair<QAbstractButton*, IMessageBox::Response>> buttons;
     for (const ButtonInfo& info : buttonsOf(record.style)) {
         IString caption = IApplication::exists()
@@ -89,20 +90,22 @@ IMessageBox::Response showOnUiThread(const IMessageBox::Record& record) {
         if (response == IMessageBox::cancel)
             box.setEscapeButton(button);
     // A box with a help panel has a Help button; it shows the panel through the help window that
-    // serves the owner and leaves the box open.
-    QAbstractButton* help = nullptr;
+    // serves the owner, beside the box, and leaves the box open.
     IHelpWindow* helpWindow = record.helpId && record.owner ? IHelpWindow::helpWindow(record.owner) : nullptr;
     if (helpWindow) {
         const IString caption = IApplication::exists() ? IApplication::current().layerText(40010, "Help")
                                                        : IString("Help");
-        help = box.addButton(toQt(caption), QMessageBox::HelpRole);
+        QAbstractButton* help = box.addButton(toQt(caption), QMessageBox::HelpRole);
+        // Every button of the box ends it; this one only shows help.
+        if (auto* buttonBox = box.findChild<QDialogButtonBox*>())
+            QObject::disconnect(help, &QAbstractButton::clicked, buttonBox, nullptr);
+        QObject::connect(help, &QAbstractButton::clicked, &box,
+                         [helpWindow, panel = record.helpId] { helpWindow->show(panel); });
     }
     box.setWindowModality(Qt::ApplicationModal);
+    KeyboardReturn keyboard(parent);
     box.exec();
-    while (help && box.clickedButton() == help) {
-        helpWindow->show(record.helpId);
-        box.exec();
-    }
+    keyboard.Give(&box);
     for (auto& [button, response] : buttons)
         if (box.clickedButton() == button)
             return response;

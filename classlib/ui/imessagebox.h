@@ -1,7 +1,9 @@
 #pragma once
 // Message boxes. show() may be called from any thread: the box is shown on the user-interface
 // thread and the caller waits for the answer. Styles and answers use the window system's
-// numbers (OK 1, Cancel 2, Yes 6, No 7, ...).
+// numbers (OK 1, Cancel 2, Yes 6, No 7, ...). A box with a help panel has a Help button, which
+// shows the panel beside the box and leaves the box open. When the box closes, the window that
+// had the keyboard before (else the owner) has it again.
 //
 // Tests install an answerer: every box is then recorded and answered by it, on the calling
 // thread, and no window is shown.

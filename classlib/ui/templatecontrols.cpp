@@ -92,5 +92,6 @@ void BuildTemplateControls(QWidget* client, const std::vector<const res::Control
         widget->setProperty(idProperty, QVariant::fromValue(static_cast<qulonglong>(control->id)));
         widget->setGeometry(control->x, control->y, control->width, control->height);
         widget->setVisible(!(control->style & res::controlHidden));
+        widget->setEnabled(!(control->style & res::controlDisabled));
     }
 }

@@ -46,7 +46,7 @@ bool EncodeOutputDialog::command(ICommandEvent& event) {
         dismiss(3);
         return true;
     case browseButton:
-        BrowseForName(this, nameField);
+        BrowseForName(this, nameField, outputDirectory);
         return true;
     default:
         return false;

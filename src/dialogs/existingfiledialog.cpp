@@ -43,7 +43,7 @@ bool ExistingFileDialog::command(ICommandEvent& event) {
         dismiss(3);
         return true;
     case browseButton:
-        BrowseForName(this, newNameField);
+        BrowseForName(this, newNameField, existingDirectory);
         return true;
     default:
         return false;

@@ -52,9 +52,9 @@ void ShowRefusal(IWindow* dialog, unsigned long message) {
     box.show(MessageText(message), IMessageBox::okButton | IMessageBox::errorIcon);
 }
 
-void BrowseForName(IWindow* dialog, IEntryField& field) {
+void BrowseForName(IWindow* dialog, IEntryField& field, const IString& directory) {
     IFileDialog::Settings settings;
-    settings.setSaveAsDlg().setTitle(MessageText(messageBrowseTitle));
+    settings.setSaveAsDlg().setTitle(MessageText(messageBrowseTitle)).setFileName(directory);
     IFileDialog fileDialog(IWindow::desktopWindow(), dialog, settings);
     if (fileDialog.pressedOK())
         field.setText(fileDialog.fileName());

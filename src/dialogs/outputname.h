@@ -21,8 +21,8 @@ unsigned long RefusalOf(const IString& name);
 bool CanBeFileName(const IString& name);
 // Message 32962 (titled like the dialog) or 32964 (titled with a single blank), error icon, OK.
 void ShowRefusal(IWindow* dialog, unsigned long message);
-// The save-as file dialog titled with message 3010, owned by the dialog; when the user leaves it
-// with OK, the chosen full path goes into field.
-void BrowseForName(IWindow* dialog, IEntryField& field);
+// The save-as file dialog titled with message 3010, owned by the dialog and starting in directory
+// (where the output goes); when the user leaves it with OK, the chosen full path goes into field.
+void BrowseForName(IWindow* dialog, IEntryField& field, const IString& directory);
 // Moves dialog to the centre of owner (both frames on the desktop).
 void CentreOnOwner(IWindow& dialog, IWindow* owner);

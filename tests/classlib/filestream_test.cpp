@@ -98,6 +98,36 @@ TEST(FileStream, CarriageReturnsCountTowardTheBoundOfOneRead) {
     }
 }
 
+// A view stays valid while the bytes that ensureAvailable promised are read; where the buffer
+// cannot hold that many it says so, and a full buffer is never taken for the end of the file.
+TEST(FileStream, EnsureAvailableKeepsItsPromiseOrSaysItCannot) {
+    TempDir dir;
+    const std::size_t capacity = InFileStream::bufferCapacity();
+    std::string bytes;
+    for (std::size_t i = 0; bytes.size() < 3 * capacity + 1000; ++i)
+        bytes += "line " + std::to_string(i) + "\n";
+    WriteFile(dir.file("in"), bytes);
+    InFileStream in(dir.file("in").c_str(), FileMode::text);
+    std::vector<char> buf(64);
+    in.getline(buf.data(), buf.size()); // the first fill
+    EXPECT_FALSE(in.ensureAvailable(2 * capacity));
+    const char* view = nullptr;
+    ASSERT_TRUE(in.ensureAvailable(40));
+    const std::size_t got = in.getlineView(buf.data(), buf.size(), view);
+    const std::string line(view, got - 1);
+    in.getline(buf.data(), buf.size());
+    EXPECT_EQ(std::string(view, got - 1), line) << "no refill within what was promised";
+    std::string text = "line 0\n" + line + "\n" + buf.data() + "\n";
+    while (in.good()) {
+        EXPECT_TRUE(in.ensureAvailable(capacity + 1) || in.good()) << "asking too much fails, the stream goes on";
+        in.getline(buf.data(), buf.size());
+        if (!in.fail())
+            text += std::string(buf.data()) + "\n";
+    }
+    EXPECT_TRUE(text == bytes) << "every line arrives: " << text.size() << " of " << bytes.size();
+    EXPECT_TRUE(in.ensureAvailable(1)) << "at the end nothing more can come";
+}
+
 TEST(FileStream, LastLineWithoutLineFeedSetsEofNotFail) {
     TempDir dir;
     WriteFile(dir.file("in"), "last");

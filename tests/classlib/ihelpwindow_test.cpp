@@ -1,12 +1,16 @@
+#include "idynamiclinklibrary.h"
 #include "iexception.h"
 #include "iframewindow.h"
 #include "ihelphandler.h"
 #include "ihelpwindow.h"
 #include "imessagebox.h"
 #include "istatictext.h"
+#include "helpviewer.h"
+#include "tempdir.h"
 #include "uitestapp.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -15,6 +19,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace IEventIds;
 
@@ -40,6 +45,13 @@ void ClickViewerButton(const char* name) {
     auto* button = viewer->findChild<QPushButton*>(QString::fromLatin1(name));
     QTest::mouseClick(viewer->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                       button->mapTo(viewer, button->rect().center()));
+}
+
+// A click on a button as the window system delivers it: to the button's window.
+void ClickButton(QAbstractButton* button) {
+    QWidget* window = button->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      button->mapTo(window, button->rect().center()));
 }
 
 // Answers every help error with panel 325, as a program may.
@@ -132,37 +144,102 @@ TEST(IHelpWindow, MissingFilesAndTablesFail) {
     EXPECT_THROW(help.addLibraries("../english.hlp"), IInvalidRequest);
 }
 
-TEST(IHelpWindow, MessageBoxHelpButtonShowsItsPanelAndKeepsTheBoxOpen) {
+// Files of the same name that are no help files of ours, found first on the search path (another
+// program's file, a binary, a named pipe), are passed over for the program's own.
+TEST(IHelpWindow, ForeignFilesOfTheSameNameArePassedOver) {
+    TestApp();
+    IFrameWindow frame(1);
+    TempDir text, binary, pipe;
+    WriteFile(text.file("english.hlp"), "[Desktop Entry]\nName=Another program's help\nExec=other\n");
+    WriteFile(binary.file("english.hlp"), std::string("\x7f"
+                                                      "ELF\x02\x01\x01\0\0\0:panel",
+                                                      15));
+    ASSERT_EQ(::mkfifo(pipe.file("english.hlp").c_str(), 0600), 0);
+    const std::vector<IString> foreign{text.path(), binary.path(), pipe.path()};
+    {
+        ScopedEnv libpath("LIBPATH", text.path() + ":" + binary.path() + ":" + pipe.path());
+        IHelpWindow help(200, &frame);
+        ASSERT_NO_THROW(help.addLibraries("english.hlp"));
+        help.setTitle("Ostrel");
+        frame.sendEvent(WM_HELP, 1);
+        EXPECT_EQ(help.shownPanel(), 300UL);
+        EXPECT_EQ(help.shownTitle(), IString("Ostrel"));
+        help.setActiveWindow(nullptr);
+    }
+    // With nothing but foreign files, there is no help file.
+    IDynamicLinkLibrary::setSearchPathForTests(foreign);
+    IHelpWindow help(200, &frame);
+    EXPECT_THROW(help.addLibraries("english.hlp"), IInvalidRequest);
+    IDynamicLinkLibrary::setSearchPathForTests(std::nullopt);
+}
+
+// Clicked through the window system: the box's Help button brings its panel in front, beside the
+// box, which stays open where it was; Esc in the help gives the keyboard back to the box.
+TEST(IHelpWindow, MessageBoxHelpButtonShowsItsPanelBesideTheBoxWhichStaysOpen) {
     TestApp();
     IFrameWindow frame(1);
     IHelpWindow help(200, &frame);
     help.addLibraries("english.hlp");
-    // First press Help, then the default button; the answer is the default button's.
-    int presses = 0;
+    frame.qtWidget()->setGeometry(300, 200, 200, 150);
+    frame.show();
+    int step = 0, boxHidden = 0, hiddenForHelp = -1;
     unsigned long panelWhileOpen = 0;
+    QRect boxBefore, boxAfter, viewerPlace;
+    bool viewerActive = false, boxActiveAfterEsc = false, viewerHiddenByEsc = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
+        QMessageBox* box = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
-                for (QAbstractButton* b : box->buttons())
-                    if (presses == 0 && box->buttonRole(b) == QMessageBox::HelpRole) {
-                        ++presses;
-                        b->click();
-                        return;
-                    }
-                if (presses == 1) {
-                    panelWhileOpen = help.shownPanel();
-                    ++presses;
-                    box->defaultButton()->click();
-                }
+            if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible())
+                box = b;
+        if (!box)
+            return;
+        if (step == 2)
+            ClickButton(box->defaultButton());
+        if (step != 0)
+            return;
+        boxBefore = box->frameGeometry();
+        struct HideCount : QObject {
+            int* count;
+            explicit HideCount(int* c) : count(c) {}
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Hide)
+                    ++*count;
+                return false;
             }
+        };
+        auto* counter = new HideCount(&boxHidden);
+        counter->setParent(box);
+        box->installEventFilter(counter);
+        for (QAbstractButton* b : box->buttons())
+            if (box->buttonRole(b) == QMessageBox::HelpRole)
+                ClickButton(b);
+        ++step;
+        viewerActive = ProcessEventsUntil([&] { return Viewer() && Viewer()->isActiveWindow(); });
+        panelWhileOpen = help.shownPanel();
+        boxAfter = box->frameGeometry();
+        if (viewerActive) {
+            viewerPlace = Viewer()->frameGeometry();
+            QTest::keyClick(Viewer()->windowHandle(), Qt::Key_Escape);
+            viewerHiddenByEsc = ProcessEventsUntil([&] { return !Viewer()->isVisible(); });
+            boxActiveAfterEsc = ProcessEventsUntil([&] { return box->isActiveWindow(); });
+        }
+        hiddenForHelp = boxHidden;
+        ++step;
     });
     poll.start(10);
     IMessageBox::Response answer =
         IMessageBox(&frame).show("with help", IMessageBox::okCancelButton | IMessageBox::warningIcon, 340);
     EXPECT_EQ(answer, IMessageBox::ok);
-    EXPECT_EQ(presses, 2);
+    EXPECT_EQ(step, 2);
     EXPECT_EQ(panelWhileOpen, 340u);
+    EXPECT_EQ(hiddenForHelp, 0) << "the box closed for the help";
+    EXPECT_EQ(boxAfter, boxBefore) << "the box moved";
+    EXPECT_TRUE(viewerActive) << "the help is not in front with the keyboard";
+    EXPECT_FALSE(viewerPlace.intersects(boxBefore)) << "the help covers the box";
+    EXPECT_TRUE(viewerHiddenByEsc) << "Esc did not close the help";
+    EXPECT_TRUE(boxActiveAfterEsc) << "the box has not the keyboard again";
+    frame.hide();
 }
 
 TEST(IHelpWindow, ContentsInReadingOrderIndexAlphabeticalAndEveryPageLeadsBack) {
@@ -249,5 +326,74 @@ TEST(IHelpWindow, HelpOpensBesideAModalDialogAndStaysUsable) {
     EXPECT_FALSE(viewerPlace.intersects(dialogPlace)) << "the help covers the dialog";
     EXPECT_EQ(titleAfterClick, IString("Ostrel Help")) << "the help window is blocked by the dialog";
     help.hide();
+    frame.hide();
+}
+
+TEST(HelpPlacement, BesideTheWindowNeverOverIt) {
+    const QRect screen(0, 0, 1024, 700);
+    const QSize size(480, 400);
+    const struct {
+        const char* name;
+        QRect around;
+        QRect place;
+    } cases[] = {
+        {"right of it", QRect(100, 100, 300, 200), QRect(408, 100, 480, 400)},
+        {"left of it when the right has no room", QRect(600, 100, 300, 200), QRect(112, 100, 480, 400)},
+        {"below when neither side has room", QRect(200, 50, 600, 200), QRect(200, 258, 480, 400)},
+        {"above when nothing else has room", QRect(200, 420, 600, 250), QRect(200, 12, 480, 400)},
+        {"smaller where the most room is", QRect(218, 176, 591, 348), QRect(218, 532, 480, 168)},
+        {"a side too narrow even for a smaller help is left out", QRect(300, 120, 500, 500),
+         QRect(0, 120, 292, 400)},
+        {"at the screen's right edge when no side has room", QRect(10, 10, 1000, 680), QRect(544, 10, 480, 400)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PlaceBeside(c.around, size, screen), c.place) << c.name;
+        if (c.around.width() < 1000) {
+            EXPECT_FALSE(PlaceBeside(c.around, size, screen).intersects(c.around)) << c.name;
+        }
+    }
+}
+
+// Through the window system: F1 in a dialog too wide for the help on either side puts the help
+// beside it all the same; Contents and Index leave it where it is, also once the dialog no longer
+// has the keyboard; Esc closes it and the dialog has the keyboard again.
+TEST(IHelpWindow, HelpBesideADialogStaysWhereItIsWhileTheUserMovesWithinIt) {
+    TestApp();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    IFrameWindow frame(1);
+    IHelpWindow help(200, &frame);
+    help.addLibraries("english.hlp");
+    frame.qtWidget()->setGeometry(screen.adjusted(0, 0, 0, -40));
+    frame.show();
+    const ISize dialogSize(screen.width() - 200, 250);
+    IFrameWindow dialog(330, IWindow::desktopWindow(), &frame,
+                        IRectangle(IPoint(100, (screen.height() - 250) / 2), dialogSize), IFrameWindow::dialogResource);
+    QRect placed, afterMoves, dialogPlace;
+    bool closedByEsc = false, dialogActiveAgain = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialogWidget = dialog.qtWidget();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialogWidget; }));
+        help.setActiveWindow(&dialog, &dialog);
+        QTest::keyClick(dialogWidget->windowHandle(), Qt::Key_F1);
+        EXPECT_TRUE(ProcessEventsUntil([&] { return help.isVisible() && Viewer()->isActiveWindow(); }));
+        placed = Viewer()->frameGeometry();
+        dialogPlace = dialogWidget->frameGeometry();
+        // The dialog has lost the keyboard to the help: its help handler sets no active window.
+        help.setActiveWindow(nullptr);
+        ClickViewerButton("index");
+        ClickViewerButton("contents");
+        afterMoves = Viewer()->frameGeometry();
+        QTest::keyClick(Viewer()->windowHandle(), Qt::Key_Escape);
+        closedByEsc = ProcessEventsUntil([&] { return !help.isVisible(); });
+        dialogActiveAgain = ProcessEventsUntil([&] { return QApplication::activeWindow() == dialogWidget; });
+        dialog.dismiss(1);
+    });
+    EXPECT_EQ(dialog.showModally(), 1UL);
+    EXPECT_EQ(help.shownTitle(), IString("Ostrel Help"));
+    EXPECT_FALSE(placed.intersects(dialogPlace)) << "the help covers the dialog";
+    EXPECT_TRUE(screen.contains(placed)) << "the help leaves the screen";
+    EXPECT_EQ(afterMoves, placed) << "the help moved while the user moved within it";
+    EXPECT_TRUE(closedByEsc);
+    EXPECT_TRUE(dialogActiveAgain) << "the dialog has not the keyboard again";
     frame.hide();
 }

@@ -6,7 +6,7 @@
 #include <random>
 
 namespace {
-// A full line whose 60 data characters are all c.
+// A full line whose 60 data characters are all c (a character of the code).
 std::string Full(char c = '!') {
     std::string line(61, c);
     line[0] = 'M';
@@ -88,10 +88,10 @@ TEST_F(DecodeTest, SearchFindsTheRun) {
         std::string nextLine; // the line the stream stands at afterwards
     } cases[] = {
         {"run after two full lines and a gap",
-         Join(Repeat(2, Full('a')) + std::vector<std::string>{"x"} + Repeat(8, Full('b'))), true, Full('b')},
-        {"CR LF line ends", Join({"header", Full('a'), "x"}, "\r\n") + Join(Repeat(9, Full('b')), "\r\n"),
-         true, Full('b')},
-        {"line feed only", Join({"header", "table", " !\"#"}) + Join(Repeat(9, Full('c'))), true, Full('c')},
+         Join(Repeat(2, Full('A')) + std::vector<std::string>{"x"} + Repeat(8, Full('B'))), true, Full('B')},
+        {"CR LF line ends", Join({"header", Full('A'), "x"}, "\r\n") + Join(Repeat(9, Full('B')), "\r\n"),
+         true, Full('B')},
+        {"line feed only", Join({"header", "table", " !\"#"}) + Join(Repeat(9, Full('C'))), true, Full('C')},
         {"seven full lines", Join(Repeat(7, Full())), false, ""},
         {"begin line before few lines", Join({"junk", "begin 644 x", "#86)C", "end"}), true, "#86)C"},
         {"empty file", "", false, ""},
@@ -106,10 +106,10 @@ TEST_F(DecodeTest, SearchFindsTheRun) {
 }
 
 TEST_F(DecodeTest, RunCutByTheSearchLimitIsSearchedAgainWhole) {
-    UUDecode& decoder = Open(Join(Repeat(252, "junk") + Repeat(10, Full('z'))));
+    UUDecode& decoder = Open(Join(Repeat(252, "junk") + Repeat(10, Full('Z'))));
     EXPECT_FALSE(decoder.SeekEncodedData()); // 256 lines read, four of the run among them
     EXPECT_TRUE(decoder.SeekEncodedData());
-    EXPECT_EQ(NextLine(), Full('z'));
+    EXPECT_EQ(NextLine(), Full('Z'));
 }
 
 TEST_F(DecodeTest, LinesOutOfOrderGiveError5001) {
@@ -150,14 +150,18 @@ TEST_F(DecodeTest, LineFormsDecode) {
         {"abc", "#86)C", "abc"},
         {"backquote is zero", "#````", std::string(3, '\0')},
         {"missing characters are blanks", "#8", std::string("`\0\0", 3)},
-        {"characters after the groups ignored", "!80  xyz", "a"},
+        {"one character after the groups ignored", "!80  x", "a"},
+        {"blanks and tabs after the groups ignored", "!80 \t \t", "a"},
+        {"a line longer than its groups and one more is text", "!80  xyz", ""},
         {"zero-length blank", " ", ""},
         {"zero-length backquote", "`", ""},
         {"zero-length empty line", "", ""},
         {"NUL ends the text", std::string("#86\0)C", 6), std::string("a`\0", 3)},
     };
     for (const Case& c : cases) {
-        UUDecode& decoder = Open(Join({c.line, "end"}));
+        // Each as the one body line after a begin line, where the search leaves it.
+        UUDecode& decoder = Open(Join({"begin 644 x", c.line, "end"}));
+        decoder.SeekEncodedData();
         OutFileStream out;
         ASSERT_TRUE(out.open(dir.file("out").c_str(), FileMode::binary));
         EXPECT_EQ(decoder.Decode(out), 1) << c.name;

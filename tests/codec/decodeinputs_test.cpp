@@ -6,6 +6,7 @@
 #include "messagetext.h"
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -20,6 +21,18 @@ ClassicStyle With(std::vector<std::string> ClassicStyle::*lines, std::vector<std
     ClassicStyle style;
     style.*lines = std::move(text);
     return style;
+}
+
+// The text with every line's trailing blanks cut, as some mailers and editors do.
+std::string CutTrailingBlanks(const std::string& text) {
+    std::string cut;
+    for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
+        end = text.find('\n', start);
+        std::string line = text.substr(start, end - start);
+        line.erase(line.find_last_not_of(' ') + 1);
+        cut += line + "\n";
+    }
+    return cut;
 }
 
 // The single text of the parts, with the body line at index `line` (counted from the begin line's
@@ -41,6 +54,8 @@ protected:
         std::vector<std::string> parts;
         std::optional<std::string> bytes; // none: a reported failure
         unsigned long message = 5001;     // the one report's text when it fails
+        IString text = {};                // that text with its values, where it has any
+        std::optional<std::string> kept = {}; // what the output holds after the failure
     };
 
     void Check(const Case& c) {
@@ -61,11 +76,33 @@ protected:
             EXPECT_EQ(failure, 1) << c.name;
             ASSERT_EQ(progress.errors.size(), 1u) << c.name << ": one report per output";
             if (c.message != 5100) {
-                EXPECT_EQ(progress.errors[0].text(), MessageText(c.message)) << c.name;
+                EXPECT_EQ(progress.errors[0].text(), c.text.isEmpty() ? MessageText(c.message) : c.text) << c.name;
+            }
+            if (c.kept) {
+                EXPECT_TRUE(ReadFile(dir.file("out")) == *c.kept) << c.name;
             }
         }
         for (const std::string& path : paths)
             EXPECT_EQ(ReadFile(path), c.parts[&path - paths.data()]) << c.name << ": the input stays";
+    }
+
+    // The standard output of a shell command run in the test's directory.
+    std::string Run(const std::string& command) {
+        std::string output;
+        FILE* pipe = ::popen(("cd '" + dir.path() + "' && " + command).c_str(), "r");
+        EXPECT_NE(pipe, nullptr) << command;
+        if (!pipe)
+            return output;
+        char buffer[65536];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            output.append(buffer, got);
+        EXPECT_EQ(::pclose(pipe), 0) << command;
+        return output;
+    }
+    // The same with input as its standard input.
+    std::string RunOn(const std::string& command, const std::string& input) {
+        WriteFile(dir.file("stdin"), input);
+        return Run(command + " < stdin");
     }
 };
 
@@ -138,10 +175,10 @@ TEST_F(DecodeInputsTest, DamagedLinesAreReportedOncePerOutput) {
         {"first line of a window damaged", {Damaged(text, 4, lengthTo('L'))}, std::nullopt},
         {"first data line damaged", {Damaged(text, 0, lengthTo('a'))}, std::nullopt},
         {"last full line damaged", {Damaged(text, 110, lengthTo('L'))}, std::nullopt},
-        {"a line of text inside the data", {Damaged(text, 30, [](std::string& t, std::size_t at) {
+        {"a line of text inside the data carries nothing", {Damaged(text, 30, [](std::string& t, std::size_t at) {
              t.insert(at, "hello there\n");
          })},
-         std::nullopt},
+         data},
         {"every second line damaged", {everyOther}, std::nullopt},
         {"line missing (no size line to tell)", {Damaged(text, 30, dropLine)}, data.substr(0, 30 * 45) + data.substr(31 * 45)},
         {"begin line cut short", {text.substr(0, text.find("\nM") + 1)}, std::nullopt},
@@ -208,16 +245,6 @@ TEST_F(DecodeInputsTest, OrdinaryTextOfEverySizeDecodes) {
     ClassicStyle crlf;
     crlf.lineEnd = "\r\n";
     const ClassicStyle note = With(&ClassicStyle::afterBegin, {"", "a note"});
-    auto cutTrailingBlanks = [](const std::string& text) {
-        std::string cut;
-        for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
-            end = text.find('\n', start);
-            std::string line = text.substr(start, end - start);
-            line.erase(line.find_last_not_of(' ') + 1);
-            cut += line + "\n";
-        }
-        return cut;
-    };
     for (std::size_t size = 0; size <= 45 * 9 + 1; ++size) {
         std::string data = RandomBytes(size, static_cast<unsigned>(size));
         for (const ClassicStyle& style : {ClassicStyle{}, python, crlf, note}) {
@@ -229,7 +256,7 @@ TEST_F(DecodeInputsTest, OrdinaryTextOfEverySizeDecodes) {
         // Every line's last group holds zero bytes: its four blanks are cut.
         for (std::size_t at = 42; at + 3 <= size; at += 45)
             data.replace(at, 3, 3, '\0');
-        Check({"trailing blanks cut, size " + std::to_string(size), {cutTrailingBlanks(ClassicParts(data, python)[0])},
+        Check({"trailing blanks cut, size " + std::to_string(size), {CutTrailingBlanks(ClassicParts(data, python)[0])},
                data});
     }
 }
@@ -267,4 +294,271 @@ TEST_F(DecodeInputsTest, APartThatCannotBeReadIsReported) {
     EXPECT_EQ(Decode({dir.file("in.0000"), dir.file("in.0001")}, dir.file("out")), 1);
     ASSERT_EQ(progress.errors.size(), 1u);
     EXPECT_EQ(progress.errors[0].text(), MessageText(32933, {"in.0000"}));
+}
+
+namespace {
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string TextOf(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+// The text cut into pieces of n lines, as split -l does.
+std::vector<std::string> Pieces(const std::string& text, std::size_t n) {
+    const std::vector<std::string> lines = LinesOf(text);
+    std::vector<std::string> pieces;
+    for (std::size_t at = 0; at < lines.size(); at += n)
+        pieces.push_back(TextOf({lines.begin() + at, lines.begin() + std::min(at + n, lines.size())}));
+    return pieces;
+}
+
+// Every line changed by change (its line end, LF or CR LF, stays).
+template <typename Change> std::string EveryLine(const std::string& text, Change change) {
+    std::vector<std::string> lines = LinesOf(text);
+    for (std::string& line : lines) {
+        const bool cr = !line.empty() && line.back() == '\r';
+        if (cr)
+            line.pop_back();
+        line = change(line) + (cr ? "\r" : "");
+    }
+    return TextOf(lines);
+}
+
+// The text with lines put in before its line number at.
+std::string WithLinesAt(const std::string& text, std::size_t at, const std::vector<std::string>& added) {
+    std::vector<std::string> lines = LinesOf(text);
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), added.begin(), added.end());
+    return TextOf(lines);
+}
+
+// The number of the first line that begins with prefix.
+std::size_t LineStarting(const std::string& text, const std::string& prefix) {
+    const std::vector<std::string> lines = LinesOf(text);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].rfind(prefix, 0) == 0)
+            return i;
+    return lines.size();
+}
+
+// The text with the character at column of line number at set to c.
+std::string WithCharacter(const std::string& text, std::size_t at, std::size_t column, char c) {
+    std::vector<std::string> lines = LinesOf(text);
+    lines[at][column] = c;
+    return TextOf(lines);
+}
+
+// Each part as a news article or mail: headers, the part, a signature.
+std::vector<std::string> Posted(const std::vector<std::string>& parts) {
+    std::vector<std::string> posts;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        posts.push_back("From: poster@example.org\nNewsgroups: alt.binaries.test\nSubject: data.bin (" +
+                        std::to_string(i + 1) + "/" + std::to_string(parts.size()) + ")\n\n" + parts[i] +
+                        "\n-- \nJ. R. SMITH\n");
+    return posts;
+}
+
+// All parts saved into one file, with the text of the messages between them.
+std::string Digest(const std::vector<std::string>& parts) {
+    static const std::vector<std::string> between = {
+        "", "-- ", "J. R. SMITH", "", "---", "=====", "(2/3)", " ", ">", "> quoted, as replies do", "_=_ ",
+        "_=_ Part 002 of 003 of file data.bin", "-----BEGIN PGP SIGNATURE-----", "", "iQEzBAEBCAAdFiEEk9",
+        "=Xb7A", "-----END PGP SIGNATURE-----", "--- CUT HERE ---", "Message 1 of 3 ends here",
+        "MORE FOLLOWS IN PART 2", "", "------------------------------", "", "From: poster@example.org",
+        "Subject: data.bin (2/3)", ""};
+    std::string digest = "Digest of alt.binaries.test\n\n";
+    for (const std::string& part : parts)
+        digest += part + TextOf(between);
+    return digest;
+}
+
+std::vector<std::string> Each(std::vector<std::string> parts,
+                              const std::function<std::string(const std::string&, std::size_t)>& change) {
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        parts[i] = change(parts[i], i);
+    return parts;
+}
+
+const char pythonEncoder[] = "import binascii, sys\n"
+                             "d = open(sys.argv[1], 'rb').read()\n"
+                             "out = ['begin 644 ' + sys.argv[1] + '\\n']\n"
+                             "out += [binascii.b2a_uu(d[i:i + 45]).decode() for i in range(0, len(d), 45)]\n"
+                             "out += [binascii.b2a_uu(b'').decode(), 'end\\n']\n"
+                             "sys.stdout.write(''.join(out))\n";
+const char perlEncoder[] = "open(my $f, '<', 'data.bin'); binmode $f; local $/; my $d = <$f>;\n"
+                           "print \"begin 644 data.bin\\n\", pack('u', $d), \"`\\nend\\n\";\n";
+const char quotedPrintable[] = "import quopri, sys\nquopri.encode(sys.stdin.buffer, sys.stdout.buffer, False)\n";
+const std::string md5Line = "MD5: 5D41402ABC4B2A76B9719D911017C592";
+} // namespace
+
+// Text made by sharutils, uuenview, Python's binascii, Perl's pack and this program, laid out as
+// mail and news are: headers, signatures, digests, quoted replies, CUT HERE lines, split parts,
+// lines ending in tabs, text lines beginning with M. Each decodes byte for byte without a word;
+// damage, a quoted-printable body and another file's data are reported once and the sources kept.
+TEST_F(DecodeInputsTest, OtherToolsAndRealLayouts) {
+    const std::string data = RandomBytes(20000, 21);
+    WriteFile(dir.file("data.bin"), data);
+    WriteFile(dir.file("uu.py"), pythonEncoder);
+    WriteFile(dir.file("uu.pl"), perlEncoder);
+    WriteFile(dir.file("qp.py"), quotedPrintable);
+    const std::string shar = Run("uuencode data.bin data.bin");
+    const std::string python = Run("python3 uu.py data.bin");
+    const std::string perl = Run("perl uu.pl");
+    std::vector<std::string> uuenview;
+    for (const std::string& name : LinesOf(Run("mkdir uv && cd uv && uuenview -u -200 -od . ../data.bin >/dev/null && ls")))
+        uuenview.push_back(ReadFile(dir.file("uv/" + name)));
+    ASSERT_EQ(uuenview.size(), 3u);
+    std::vector<std::string> own;
+    for (const std::string& part : EncodeBytes(data, 4))
+        own.push_back(ReadFile(part));
+    ASSERT_GE(own.size(), 5u);
+    const std::string ownWhole = ReadFile(EncodeBytes(data)[0]);
+    const std::vector<std::string> sharParts = Pieces(shar, 150);
+    const std::size_t sharFirstData = LineStarting(shar, "begin ") + 1;
+    const std::size_t sharShortLine = LinesOf(shar).size() - 3; // before the zero-length line and end
+    auto tab = [](const std::string& line) { return line + "\t"; };
+
+    // Whole lines only: a last part may hold the zero-length line and end alone.
+    const std::string whole = RandomBytes(45 * 60, 26);
+    WriteFile(dir.file("whole.bin"), whole);
+    const std::string pythonWhole = Run("python3 uu.py whole.bin");
+    const std::vector<std::string> pythonWholeParts = Pieces(pythonWhole, LinesOf(pythonWhole).size() - 2);
+    ASSERT_EQ(pythonWholeParts.back(), " \nend\n");
+    auto atopLastPart = [](const std::string& line) {
+        return [line](const std::string& part, std::size_t i) { return i > 0 ? line + "\n" + part : part; };
+    };
+
+    const std::string a = RandomBytes(3000, 22), b = RandomBytes(4000, 23);
+    WriteFile(dir.file("a.bin"), a);
+    WriteFile(dir.file("b.bin"), b);
+    const std::string sharA = Run("uuencode a.bin a.bin");
+    const std::string sharB = Run("uuencode b.bin a.bin");
+    const std::vector<Case> cases = {
+        // The program's own parts: a last part of two full lines.
+        {"our own 17,605 bytes in 4 KB parts", [&] {
+             std::vector<std::string> texts;
+             for (const std::string& part : EncodeBytes(RandomBytes(17605, 24), 4))
+                 texts.push_back(ReadFile(part));
+             return texts;
+         }(), RandomBytes(17605, 24)},
+        // Good text that is no damage.
+        {"uuenview -u -200 parts with their _=_ headers", uuenview, data},
+        {"sharutils parts posted with headers and a signature", Posted(sharParts), data},
+        {"our own parts posted", Posted(own), data},
+        {"Python's binascii parts posted", Posted(Pieces(python, 150)), data},
+        {"Perl's pack parts posted", Posted(Pieces(perl, 150)), data},
+        {"uuenview parts posted", Posted(uuenview), data},
+        {"a quoted reply around each part", Each(sharParts, [](const std::string& part, std::size_t) {
+             return "> Could you post data.bin again?\n>\n> Thanks\n\n" + part + "\n> -- \n> A. N. OTHER\n";
+         }), data},
+        {"sharutils parts in one digest", {Digest(sharParts)}, data},
+        {"our own parts in one digest", {Digest(own)}, data},
+        {"uuenview parts in one digest", {Digest(uuenview)}, data},
+        {"Python's parts in one digest", {Digest(Pieces(python, 100))}, data},
+        {"capital CUT HERE lines around each part", Each(own, [](const std::string& part, std::size_t) {
+             return "--- CUT HERE --- CUT HERE ---\n" + part + "--- CUT HERE --- CUT HERE ---\n";
+         }), data},
+        {"a lower-case line beginning with M after each part", Each(sharParts, [](const std::string& part, std::size_t i) {
+             return part + "Message " + std::to_string(i + 1) + " of 5 ends here\n";
+         }), data},
+        {"split right after the short last line", Pieces(shar, sharShortLine + 1), data},
+        {"a signature atop a last part that holds the short line", Each(Pieces(shar, sharShortLine), atopLastPart("-- ")),
+         data},
+        {"a signature atop a last part that holds the zero-length line alone", Each(pythonWholeParts, atopLastPart("-- ")),
+         whole},
+        {"a part header atop a last part that holds the zero-length line alone",
+         Each(pythonWholeParts, atopLastPart("(2/2)")), whole},
+        {"split between the zero-length line and end", Pieces(shar, sharShortLine + 2), data},
+        // Lines ending in a tab or in blanks: a mailer's addition.
+        {"sharutils with a tab after every line", {EveryLine(shar, tab)}, data},
+        {"Python's text with a tab after every line", {EveryLine(python, tab)}, data},
+        {"our own parts with a tab before every line end", Each(own, [&](const std::string& part, std::size_t) {
+             return EveryLine(part, tab);
+         }), data},
+        {"blanks after every line", {EveryLine(perl, [](const std::string& line) { return line + "   "; })}, data},
+        // Text lines beginning with M beside the data carry nothing.
+        {"MORE FOLLOWS IN PART 2 at the end of a part, MD5 atop the next", Each(sharParts, [&](const std::string& part, std::size_t i) {
+             return (i > 0 ? md5Line + "\n" : "") + part + "MORE FOLLOWS IN PART " + std::to_string(i + 2) + "\n";
+         }), data},
+        {"a line of text of a full line's length inside the data",
+         {WithLinesAt(shar, 100, {"Meanwhile the lines of this text are all sixty-one long......"})}, data},
+        {"MD5 right after the begin line", {WithLinesAt(shar, sharFirstData, {md5Line})}, data},
+        {"MORE FOLLOWS right after the begin line", {WithLinesAt(shar, sharFirstData, {"MORE FOLLOWS IN PART 2"})}, data},
+        {"MD5 at the end of our own parts", Each(own, [&](const std::string& part, std::size_t) {
+             return part + md5Line + "\r\n";
+         }), data},
+        // A byte-order mark is no part of the first line.
+        {"a byte-order mark before begin", {"\xEF\xBB\xBF" + shar}, data},
+        {"a byte-order mark atop a later part", Each(sharParts, [](const std::string& part, std::size_t i) {
+             return (i == 1 ? "\xEF\xBB\xBF" : "") + part;
+         }), data},
+        {"the begin line twice before the data", {WithLinesAt(shar, sharFirstData, {"begin 644 data.bin"})}, data},
+        // Damage where the data begins is reported like damage further on.
+        {"the first data line with a character changed", {WithCharacter(shar, sharFirstData, 20, 'a')}, std::nullopt, 5002},
+        {"the first data line with its length character changed", {WithCharacter(shar, sharFirstData, 0, 'L')},
+         std::nullopt},
+        {"the last line of a part with its length character changed", Each(sharParts, [](const std::string& part, std::size_t i) {
+             return i == 0 ? WithCharacter(part, 149, 0, 'L') : part;
+         }), std::nullopt},
+        {"the first line atop a later part changed", Each(sharParts, [](const std::string& part, std::size_t i) {
+             return i == 2 ? WithCharacter(part, 0, 33, 'q') : part;
+         }), std::nullopt, 5002},
+        {"our own part's first line changed", Each(own, [](const std::string& part, std::size_t i) {
+             return i == 1 ? WithCharacter(part, 0, 7, 'x') : part;
+         }), std::nullopt, 5002},
+        {"Python's first data line with a character changed", {WithCharacter(python, 1, 40, '~')}, std::nullopt, 5002},
+        // A quoted-printable body saved raw (= written =3D, long lines broken).
+        {"sharutils text saved as quoted-printable", {RunOn("python3 qp.py", shar)}, std::nullopt},
+        {"our own text saved as quoted-printable", {RunOn("python3 qp.py", ownWhole)}, std::nullopt},
+        // Another file's data is never written into this output.
+        {"two files in one shell archive", {Run("shar -B a.bin b.bin 2>/dev/null")}, std::nullopt, 5201,
+         MessageText(5201, {"in.0000", "out"}), a},
+        {"another set's part after this output's end", {sharA, Pieces(sharB, 40)[1]}, std::nullopt, 5201,
+         MessageText(5201, {"in.0001", "out"}), a},
+        {"a second text whose begin line has a tab", {sharA, "begin\t644 b.bin\n" + sharB.substr(sharB.find('\n') + 1)},
+         std::nullopt, 5201, MessageText(5201, {"in.0001", "out"}), a},
+        {"a begin line inside the data", {WithLinesAt(shar, 100, {"begin 644 other.bin"})}, std::nullopt, 5201,
+         MessageText(5201, {"in.0000", "out"})},
+    };
+    for (const Case& c : cases)
+        Check(c);
+}
+
+// The decoder looks at the lines after a line before it takes it (for an end line, for data going
+// on after a line whose blanks were cut). Those lines may lie past the end of what the stream's
+// buffer holds: reading them must not move the line being judged. Here the first line after the
+// begin line has its blanks cut and lies just before the buffer's end, with more than a buffer's
+// worth of data after it.
+TEST_F(DecodeInputsTest, LookingAheadAcrossARefillLosesNothing) {
+    std::string data = RandomBytes(300000, 25);
+    data.replace(42, 3, 3, '\0'); // the first line's last group: four blanks, cut
+    ClassicStyle python;
+    python.zero = ' ';
+    const std::string text = CutTrailingBlanks(ClassicParts(data, python)[0]);
+    ASSERT_EQ(text.find('\n', text.find('\n') + 1) - text.find('\n'), 58u) << "a full line cut to 57 characters";
+    // Where the first refill comes: the end of the first buffer (a tiny buffer refills often).
+    const std::size_t capacity = InFileStream::bufferCapacity();
+    const std::size_t refill = capacity * ((4000 + capacity - 1) / capacity);
+    const std::string filler = std::string(59, 'x') + "\n";
+    for (std::size_t before = 1; before <= 260; before += 3) {
+        // Text lines, then the begin line so that the first body line starts `before` bytes
+        // ahead of the refill.
+        const std::size_t firstLine = refill - before;
+        const std::size_t beginLine = text.find('\n') + 1;
+        std::string padding;
+        while (padding.size() + filler.size() + 1 + beginLine < firstLine)
+            padding += filler;
+        padding += std::string(firstLine - beginLine - padding.size() - 1, 'y') + "\n";
+        Check({"first line " + std::to_string(before) + " bytes before a refill", {padding + text}, data});
+    }
 }

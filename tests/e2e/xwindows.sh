@@ -83,12 +83,16 @@ enter_scratch_directory() {
     export PATH=/usr/bin:/bin OSTREL_INI= QT_QPA_PLATFORM=xcb
 }
 
-# Clicks mouse button 1 at X Y of the screen. The pointer is moved there first, and waited for,
-# only when it is elsewhere: a move to where it already is brings no motion to wait for, and
-# xdotool would wait for one in vain.
-click_at() { # x, y
+# Moves the pointer to X Y of the screen and waits for it there, only when it is elsewhere: a move
+# to where it already is brings no motion to wait for, and xdotool would wait for one in vain.
+point_at() { # x, y
     local here
     here=$(xdotool getmouselocation | sed -n 's/^x:\([0-9]*\) y:\([0-9]*\) .*/\1 \2/p')
     [ "$here" = "$1 $2" ] || xdotool mousemove --sync "$1" "$2"
+}
+
+# Clicks mouse button 1 at X Y of the screen.
+click_at() { # x, y
+    point_at "$1" "$2"
     xdotool click 1
 }

@@ -6,7 +6,14 @@
 #include "jobtestsupport.h"
 #include "tempdir.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
+#include <string>
 #include <sys/stat.h>
 
 namespace {
@@ -86,6 +93,7 @@ TEST_F(DialogTest, BrowsingFillsTheFieldAndKeepsTheDialogOpen) {
     EXPECT_TRUE(seen.saveAs);
     EXPECT_EQ(seen.title, IString("Select Output File"));
     EXPECT_EQ(seen.owner, &dialog);
+    EXPECT_EQ(seen.startName, dirPath) << "browsing starts where the existing file is";
     IFileDialog::setTestAnswerer([](const IFileDialog::Record&, IString&) { return false; });
     TypeAndPress(dialog, 335, "kept", browseId);
     EXPECT_EQ(dialog.windowWithId(335)->text(), IString("kept"));
@@ -119,6 +127,61 @@ TEST_F(DialogTest, EncodeOutputDialogEnablesOkWhileTyping) {
         field->setText(step.text);
         EXPECT_EQ(ok->isEnabled(), step.enabled) << step.text.c_str();
     }
+}
+
+// The template's browse button, which the dialogs do not wrap.
+QWidget* BrowseButton(QWidget* dialog) {
+    for (auto* button : dialog->findChildren<QPushButton*>())
+        if (button->text().contains(QStringLiteral("Browse")))
+            return button;
+    return nullptr;
+}
+
+// Typed and clicked through the window system in the real modal loop: OK is grey from the start
+// while the name is empty, so neither Enter nor a click on it does anything; Browse starts in the
+// output's directory; a typed name makes OK work.
+TEST_F(DialogTest, EncodeOutputDialogTakesNoEmptyNameAndBrowsesWhereTheOutputGoes) {
+    IFrameWindow::setTestAnswerer({});
+    IFileDialog::Record browsed;
+    IFileDialog::setTestAnswerer([&](const IFileDialog::Record& record, IString&) {
+        browsed = record;
+        return false;
+    });
+    EncodeOutputDialog dialog(nullptr, dirPath, "/in/file.txt");
+    QWidget* window = dialog.qtWidget();
+    QWidget* ok = dialog.windowWithId(okId)->qtWidget();
+    QWidget* field = dialog.windowWithId(32937)->qtWidget();
+    auto click = [&](QWidget* button) {
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          button->mapTo(window, button->rect().center()));
+        QTest::qWait(50);
+    };
+    bool enabledAtStart = true, openAfterEmptyOk = false, enabledWhenNamed = false, enabledWhenEmptied = true;
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }));
+        enabledAtStart = ok->isEnabled();
+        click(field);
+        QTest::keyClick(window->windowHandle(), Qt::Key_Return);
+        click(ok);
+        openAfterEmptyOk = dialog.isModal() && window->isVisible();
+        click(BrowseButton(window));
+        click(field);
+        QTest::keyClick(window->windowHandle(), Qt::Key_X);
+        enabledWhenNamed = ok->isEnabled();
+        QTest::keyClick(window->windowHandle(), Qt::Key_Backspace);
+        enabledWhenEmptied = ok->isEnabled();
+        for (char c : std::string("x.uue"))
+            QTest::keyClick(window->windowHandle(), c);
+        QTest::keyClick(window->windowHandle(), Qt::Key_Return);
+    });
+    EXPECT_EQ(dialog.showModally(), 1UL);
+    EXPECT_FALSE(enabledAtStart) << "OK looks usable with an empty name";
+    EXPECT_TRUE(openAfterEmptyOk);
+    EXPECT_TRUE(enabledWhenNamed);
+    EXPECT_FALSE(enabledWhenEmptied);
+    EXPECT_EQ(browsed.startName, dirPath) << "browsing starts elsewhere than where the output goes";
+    EXPECT_EQ(dialog.OutputName(), dirPath + "x.uue");
+    IFileDialog::setTestAnswerer({});
 }
 
 TEST_F(DialogTest, EncodeOutputDialogAnswers) {

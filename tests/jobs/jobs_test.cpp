@@ -95,7 +95,7 @@ TEST_F(JobsTest, ContinuationWithoutBeginPart) {
 TEST_F(JobsTest, FileOrderQuestion) {
     theSettings->SetMultiPartOutput(1);
     theSettings->SetMaxPartSize(4);
-    // Three parts, the last with more than eight full lines (a shorter one is not recognised).
+    // Three parts of one output.
     const std::string data = Bytes(8000);
     std::vector<std::string> parts = EncodedParts("o.bin", data);
     ASSERT_EQ(parts.size(), 3u);

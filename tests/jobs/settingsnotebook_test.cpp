@@ -3,6 +3,7 @@
 // part-size field and the directory browse buttons.
 #include "globals.h"
 #include "icheckbox.h"
+#include "icommandhandler.h"
 #include "ieventids.h"
 #include "ifiledialog.h"
 #include "inotebook.h"
@@ -18,7 +19,9 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 using namespace IEventIds;
@@ -435,6 +438,69 @@ TEST_F(SettingsNotebookTest, LanguageIsChosenFromTheListNeverTyped) {
         EXPECT_EQ(markedRow, combo->findText("german")) << c.typed << ": the list marks the language in use";
         EXPECT_EQ(theSettings->Language(), IString(c.stored)) << c.typed;
     }
+}
+
+// Notes every command its window hears and passes it on.
+class CommandTrace : public ICommandHandler {
+public:
+    std::vector<unsigned long> commands;
+
+protected:
+    bool command(ICommandEvent& event) override {
+        commands.push_back(event.commandId() & 0xFFFF);
+        return false;
+    }
+};
+
+// Keys as the window system delivers them to the notebook, the window with the keyboard: while the
+// language list is open, Esc and Enter act on the list alone. Esc closes it, Enter chooses the
+// entry; neither closes the notebook or presses its OK button.
+TEST_F(SettingsNotebookTest, AnOpenListTakesEscAndEnterForItself) {
+    IFrameWindow::setTestAnswerer({});
+    SettingsNotebook notebook(nullptr);
+    theSettings->SetLanguage("english");
+    CommandTrace trace;
+    trace.handleEventsFor(&notebook);
+    auto* book = static_cast<INotebook*>(notebook.windowWithId(1));
+    QComboBox* combo = Control(notebook, languagePage, 32989)->qtWidget()->findChild<QComboBox*>();
+    ASSERT_NE(combo, nullptr);
+    struct Step {
+        std::vector<Qt::Key> keys; // the first opens the list
+        const char* shown;         // in the combo box afterwards
+    };
+    const Step steps[] = {{{Qt::Key_F4, Qt::Key_Escape}, "english"},
+                          {{Qt::Key_F4, Qt::Key_Up, Qt::Key_Return}, "german"},
+                          {{Qt::Key_F4, Qt::Key_Down, Qt::Key_Enter}, "english"}};
+    std::vector<std::vector<unsigned long>> heard;
+    std::vector<std::string> shown;
+    QTimer::singleShot(0, [&] {
+        QWindow* window = notebook.qtWidget()->windowHandle();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == notebook.qtWidget(); }));
+        book->turnToPage(notebook.windowWithId(languagePage));
+        QTest::keyClick(window, Qt::Key_L, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), combo) << "Alt+L leads to the list";
+        for (const Step& step : steps) {
+            for (Qt::Key key : step.keys) {
+                QTest::keyClick(window, key);
+                QTest::qWait(20);
+                if (key == Qt::Key_F4) {
+                    EXPECT_TRUE(QTest::qWaitFor([&] { return combo->view()->isVisible(); }));
+                }
+            }
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !combo->view()->isVisible(); })) << "the list stays open";
+            QTest::qWait(50);
+            heard.push_back(trace.commands);
+            shown.push_back(combo->currentText().toStdString());
+            trace.commands.clear();
+        }
+        notebook.dismiss(2);
+    });
+    EXPECT_EQ(notebook.showModally(), 2UL);
+    trace.stopHandlingEventsFor(&notebook);
+    EXPECT_EQ(heard, (std::vector<std::vector<unsigned long>>{{}, {}, {}})) << "a key reached the notebook";
+    EXPECT_EQ(shown, (std::vector<std::string>{"english", "german", "english"}));
+    EXPECT_TRUE(answerer.Boxes().empty()) << "OK was pressed: the language notice came";
+    EXPECT_EQ(theSettings->Language(), IString("english"));
 }
 
 // Through the window system: the notebook opens with the focus where it shows, and every Tab stop

@@ -145,6 +145,25 @@ TEST(SettingsProfile, SettersChangeMemoryOnlyUntilTheEnd) {
     EXPECT_EQ(keys["language"], "german");
 }
 
+// What other programs or the user wrote into the file while the program ran stays after its
+// save at the end: another application's section, a key the program does not know.
+TEST(SettingsProfile, SaveAtTheEndKeepsWhatOthersWroteMeanwhile) {
+    TempDir dir;
+    const std::string file = dir.file("ostrel.ini");
+    WriteFile(file, SettingsText(Defaults()));
+    auto* settings = new SettingsProfile(file.c_str(), 0);
+    settings->SetMaxPartSize(64);
+    std::string others = ReadFile(file);
+    others.replace(others.find("[Ostrel]\n"), 9, "[Ostrel]\nwindow position=10 20\n");
+    others += "[Other]\nkey=C:\\dir\\x41\n";
+    WriteFile(file, others);
+    delete settings;
+    const std::string saved = ReadFile(file);
+    EXPECT_NE(saved.find("[Ostrel]\nwindow position=10 20\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\n[Other]\nkey=C:\\dir\\x41\n"), std::string::npos) << saved;
+    EXPECT_EQ(KeysInFile(file)["max part-size"], "64");
+}
+
 TEST(SettingsProfile, ReadOnlyFileLoadsAndEndsWithoutACrash) {
     TempDir dir;
     const std::string text = SettingsText(Defaults());
@@ -163,16 +182,22 @@ TEST(SettingsProfile, LanguagesAreThoseWhoseLibraryLoads) {
     struct Case {
         std::vector<const char*> libraries;
         std::set<IString> available;
+        std::vector<const char*> cutShort = {}; // copies cut to a third, as an interrupted copy leaves them
     } cases[] = {
         {{"english", "german"}, {"english", "german"}},
         {{"german"}, {"german"}},
         {{"english"}, {"english"}},
         {{}, {}},
+        {{"english"}, {"english"}, {"german"}},
     };
     for (const Case& c : cases) {
         TempDir dir, libraries;
         for (const char* library : c.libraries)
             std::filesystem::copy_file(BuiltLibrary(library), libraries.file(std::string(library) + ".dll"));
+        for (const char* library : c.cutShort) {
+            const std::string whole = ReadFile(BuiltLibrary(library));
+            WriteFile(libraries.file(std::string(library) + ".dll"), whole.substr(0, whole.size() / 3));
+        }
         IDynamicLinkLibrary::setSearchPathForTests(std::vector<IString>{libraries.path()});
         {
             SettingsProfile settings(dir.file("ostrel.ini").c_str(), 1);

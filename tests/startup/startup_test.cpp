@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -138,7 +139,8 @@ TEST_F(StartUp, CorruptFileShowsBoxTwoAndStaysAsItWas) {
     EXPECT_EQ(theSettings, nullptr);
 }
 
-TEST_F(StartUp, NewFileThatCannotBeCreatedShowsBoxTwo) {
+// A new file that cannot be made is no corrupt file: the box says why it could not be made.
+TEST_F(StartUp, NewFileThatCannotBeCreatedSaysWhy) {
     // The current directory is gone, so nothing can be created in it (whatever the user's rights).
     TempDir doomed;
     ScopedCwd inside(doomed.path());
@@ -146,8 +148,94 @@ TEST_F(StartUp, NewFileThatCannotBeCreatedShowsBoxTwo) {
     BoxRecorder recorder(IMessageBox::ok);
     EXPECT_EQ(OpenSettings(), 0);
     ASSERT_EQ(recorder.boxes.size(), 2u);
-    EXPECT_EQ(recorder.boxes[1].text.subString(1, 22), IString("Couldn't load INI data"));
+    EXPECT_EQ(recorder.boxes[1].text,
+              IString("Couldn't create ostrel.ini !\nCannot create profile ostrel.ini: No "
+                      "such file or directory\nSelect OK to exit Ostrel."));
+    EXPECT_EQ(recorder.boxes[1].style, IMessageBox::okButton | IMessageBox::errorIcon);
+    EXPECT_EQ(recorder.boxes[1].title, IString(""));
     EXPECT_EQ(theSettings, nullptr);
+}
+
+// A first start on a full disk makes no file at all, and says why; once there is space, the
+// next start asks again and makes the file.
+TEST_F(StartUp, FirstStartOnAFullDiskLeavesNoFileBehind) {
+    BoxRecorder recorder(IMessageBox::ok);
+    {
+        ScopedFileSizeLimit full(16);
+        EXPECT_EQ(OpenSettings(), 0);
+    }
+    ASSERT_EQ(recorder.boxes.size(), 2u);
+    const std::string made = std::filesystem::canonical(cwdDir.path()) / "ostrel.ini";
+    EXPECT_EQ(recorder.boxes[1].text, IString("Couldn't create ostrel.ini !\nCannot write profile ") + made +
+                                          ": File too large\nSelect OK to exit Ostrel.");
+    EXPECT_EQ(theSettings, nullptr);
+    EXPECT_TRUE(std::filesystem::is_empty(cwdDir.path())) << "nothing left behind";
+
+    recorder.boxes.clear();
+    ASSERT_EQ(OpenSettings(), 1);
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_EQ(recorder.boxes[0].text.subString(1, 22), IString("ostrel.ini not found !"));
+    EXPECT_NE(ReadFile(made).find("max part-size=32\nlanguage=english\n"), std::string::npos);
+}
+
+// A pipe or a device under the name is no settings file: box 2 at once, no hang, no flood.
+TEST_F(StartUp, ASpecialFileAsSettingsFileShowsBoxTwoAtOnce) {
+    for (const char* kind : {"pipe", "link to /dev/zero"}) {
+        TempDir dir;
+        ScopedCwd inside(dir.path());
+        if (std::string(kind) == "pipe")
+            ASSERT_EQ(::mkfifo("ostrel.ini", 0600), 0);
+        else
+            ASSERT_EQ(::symlink("/dev/zero", "ostrel.ini"), 0);
+        BoxRecorder recorder(IMessageBox::ok);
+        EXPECT_EQ(OpenSettings(), 0) << kind;
+        ASSERT_EQ(recorder.boxes.size(), 1u) << kind;
+        EXPECT_EQ(recorder.boxes[0].text.subString(1, 22), IString("Couldn't load INI data")) << kind;
+        EXPECT_EQ(theSettings, nullptr);
+    }
+}
+
+// A symbolic link "ostrel.ini" to a file not made yet: the file is made where it points and the
+// link stays; where it cannot be made, the box says why.
+TEST_F(StartUp, DanglingLinkAsSettingsFileHasItsFileMade) {
+    TempDir elsewhere;
+    ASSERT_EQ(::symlink(elsewhere.file("settings.ini").c_str(), cwdDir.file("ostrel.ini").c_str()), 0);
+    BoxRecorder recorder(IMessageBox::ok);
+    ASSERT_EQ(OpenSettings(), 1);
+    ASSERT_EQ(recorder.boxes.size(), 1u) << "not found: asked first";
+    EXPECT_NE(ReadFile(elsewhere.file("settings.ini")).find("max part-size=32\n"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_symlink(cwdDir.file("ostrel.ini")));
+    delete theSettings;
+    theSettings = nullptr;
+    ASSERT_EQ(OpenSettings(), 1);
+    EXPECT_EQ(recorder.boxes.size(), 1u) << "found through the link the next time";
+
+    delete theSettings;
+    theSettings = nullptr;
+    recorder.boxes.clear();
+    ASSERT_EQ(::unlink(cwdDir.file("ostrel.ini").c_str()), 0);
+    ASSERT_EQ(::symlink(elsewhere.file("gone/settings.ini").c_str(), cwdDir.file("ostrel.ini").c_str()), 0);
+    EXPECT_EQ(OpenSettings(), 0);
+    ASSERT_EQ(recorder.boxes.size(), 2u);
+    EXPECT_EQ(recorder.boxes[1].text, IString("Couldn't create ostrel.ini !\nCannot create profile ") +
+                                          elsewhere.file("gone/settings.ini") +
+                                          ": No such file or directory\nSelect OK to exit Ostrel.");
+}
+
+// Blanks an editor leaves after a value or a section header stop nothing.
+TEST_F(StartUp, BlanksAfterAValueOrTheSectionHeaderAreIgnored) {
+    App();
+    std::string text = validSettings;
+    text.replace(text.find("language=english"), 16, "language=english \t");
+    text.replace(text.find("[Ostrel]"), 8, "[Ostrel] ");
+    text.replace(text.find("max part-size=32"), 16, "max part-size=64  ");
+    WriteFile(cwdDir.file("ostrel.ini"), text);
+    BoxRecorder recorder(IMessageBox::ok);
+    ASSERT_EQ(OpenSettings(), 1);
+    EXPECT_EQ(theSettings->Language(), IString("english"));
+    EXPECT_EQ(theSettings->MaxPartSize(), 64u);
+    EXPECT_EQ(LoadResourceLibraries(App(), "ostrelrc"), 1);
+    EXPECT_TRUE(recorder.boxes.empty());
 }
 
 TEST_F(StartUp, MissingLanguageLibraryShowsBoxThreeWithItsNameAndTheDirectoriesSearched) {
@@ -160,13 +248,14 @@ TEST_F(StartUp, MissingLanguageLibraryShowsBoxThreeWithItsNameAndTheDirectoriesS
     ASSERT_EQ(OpenSettings(), 1);
     EXPECT_EQ(LoadResourceLibraries(App(), "ostrelrc"), 0);
     ASSERT_EQ(recorder.boxes.size(), 1u);
-    const std::string programDirectory = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    const std::filesystem::path programDirectory =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path();
     const std::string text3 = recorder.boxes[0].text.str();
     const std::string expected =
         "Couldn't find file klingon.dll !\nPlease make sure that the file is in one of the directories "
         "that are searched (those of the LIBPATH environment variable, then the program's directory and "
-        "the installed library directory):\n/opt/one\n/opt/two\n" +
-        programDirectory + "\n";
+        "the library directories of an install):\n/opt/one\n/opt/two\n" +
+        programDirectory.string() + "\n" + (programDirectory.parent_path() / "lib/ostrel").string() + "\n";
     EXPECT_EQ(text3.substr(0, expected.size()), expected);
     EXPECT_EQ(text3.substr(expected.size()), IDynamicLinkLibrary::searchPath().back().str())
         << "the installed library directory comes last";

@@ -1,6 +1,6 @@
 #pragma once
 // Small fixtures for tests on real files: a temporary directory, files written and read whole,
-// an environment variable and the current directory set for one scope.
+// an environment variable, the current directory and the largest file size set for one scope.
 
 #include "istring.h"
 
@@ -43,17 +43,6 @@ private:
     std::optional<std::string> old_;
 };
 
-// A limit on the size of files this process writes, until the end of the scope: writes past it
-// fail with EFBIG, as on a full disk (the signal that would end the process is ignored).
-class ScopedFileSizeLimit {
-public:
-    explicit ScopedFileSizeLimit(std::uint64_t bytes);
-    ~ScopedFileSizeLimit();
-
-private:
-    std::uint64_t oldSoft_, oldHard_;
-};
-
 class ScopedCwd {
 public:
     explicit ScopedCwd(const std::string& dir);
@@ -61,4 +50,16 @@ public:
 
 private:
     std::string old_;
+};
+
+class ScopedFileSizeLimit {
+public:
+    // Until the end of the scope, writing past bytes in any file fails with EFBIG, as on a full
+    // disk, for any user (SIGXFSZ is ignored meanwhile).
+    explicit ScopedFileSizeLimit(std::uint64_t bytes);
+    ~ScopedFileSizeLimit();
+
+private:
+    std::uint64_t oldSoftLimit_;
+    void (*oldHandler_)(int);
 };
