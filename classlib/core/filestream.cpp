@@ -19,10 +19,12 @@
 #endif
 
 namespace {
-constexpr std::size_t bufferSize = OSTREL_STREAM_BUFFER_SIZE;
-static_assert(bufferSize >= 64, "a stream buffer holds at least 64 bytes");
+constexpr std::size_t maxBufferSize = OSTREL_STREAM_BUFFER_SIZE;
+static_assert(maxBufferSize >= 64, "a stream buffer holds at least 64 bytes");
 // Bytes behind the input buffer that readers of a view may touch (never data).
 constexpr std::size_t viewSlack = 64;
+// The smallest buffer a stream starts with: a page, unless the build's buffer is smaller.
+constexpr std::size_t firstBufferSize = maxBufferSize < 4096 ? maxBufferSize : 4096;
 
 int openRetrying(const char* path, int flags, mode_t perms = 0) {
     int fd;
@@ -79,6 +81,29 @@ bool idOfHandle(int fd, FileId& id) {
 }
 } // namespace
 
+void StreamBuffer::allocate(std::size_t capacity, std::size_t slack) {
+    release();
+    grow(capacity, 0, slack);
+}
+
+void StreamBuffer::grow(std::size_t capacity, std::size_t keep, std::size_t slack) {
+    if (data_ && capacity <= capacity_)
+        return;
+    // Not cleared: every byte is written before it is read.
+    char* grown = static_cast<char*>(keep ? std::realloc(data_.get(), capacity + slack) : std::malloc(capacity + slack));
+    if (!grown)
+        throw std::bad_alloc();
+    if (keep)
+        (void)data_.release(); // realloc has taken the old block
+    data_.reset(grown);
+    capacity_ = capacity;
+}
+
+void StreamBuffer::release() {
+    data_.reset();
+    capacity_ = 0;
+}
+
 bool FileIdOf(const IString& path, FileId& id) {
     struct stat status;
     return ::stat(path.c_str(), &status) == 0 && idOfStatus(status, id);
@@ -108,7 +133,12 @@ bool InFileStream::open(const IString& path, FileMode mode) {
         return false;
     }
     mode_ = mode;
-    buf_.assign(bufferSize + viewSlack, 0);
+    // The whole file and one byte more, so that the first fill meets its end; a file that grows
+    // while it is read makes the buffer grow too.
+    struct stat status;
+    const std::size_t size = ::fstat(fd_, &status) == 0 ? static_cast<std::size_t>(status.st_size) : maxBufferSize;
+    buf_.allocate(std::min(maxBufferSize, std::max(firstBufferSize, size + 1)), viewSlack);
+    std::memset(buf_.data(), 0, viewSlack);
     pos_ = end_ = 0;
     bufStart_ = 0;
     atEof_ = false;
@@ -124,6 +154,7 @@ bool InFileStream::close() {
     ::close(fd_);
     fd_ = -1;
     pos_ = end_ = 0;
+    buf_.release();
     clear();
     return true;
 }
@@ -147,7 +178,7 @@ bool InFileStream::fileId(FileId& id) const {
 }
 
 std::size_t InFileStream::bufferCapacity() {
-    return bufferSize;
+    return maxBufferSize;
 }
 
 bool InFileStream::fill() {
@@ -159,11 +190,14 @@ bool InFileStream::fill() {
         end_ -= pos_;
         pos_ = 0;
     }
-    if (end_ == bufferSize)
-        return false; // the buffer is full of unread bytes: no room, which is not the file's end
+    if (end_ == buf_.capacity()) {
+        if (end_ == maxBufferSize)
+            return false; // the buffer is full of unread bytes: no room, which is not the file's end
+        buf_.grow(std::min(maxBufferSize, 2 * buf_.capacity()), end_, viewSlack);
+    }
     ssize_t got;
     do
-        got = ::read(fd_, buf_.data() + end_, bufferSize - end_);
+        got = ::read(fd_, buf_.data() + end_, buf_.capacity() - end_);
     while (got < 0 && errno == EINTR);
     if (got < 0) {
         setstate(badbit);
@@ -175,6 +209,8 @@ bool InFileStream::fill() {
         return false;
     }
     end_ += static_cast<std::size_t>(got);
+    // What a reader of a view may touch behind the data is set, never left as it was allocated.
+    std::memset(buf_.data() + end_, 0, viewSlack);
     return true;
 }
 
@@ -315,7 +351,7 @@ std::size_t InFileStream::read(char* buf, std::size_t n) {
     while (gcount_ < n) {
         if (pos_ == end_) {
             // Large binary reads bypass the buffer.
-            if (mode_ == FileMode::binary && n - gcount_ >= bufferSize && !atEof_) {
+            if (mode_ == FileMode::binary && n - gcount_ >= maxBufferSize && !atEof_) {
                 ssize_t got;
                 do
                     got = ::read(fd_, buf + gcount_, n - gcount_);
@@ -340,7 +376,7 @@ std::size_t InFileStream::read(char* buf, std::size_t n) {
             pos_ += take;
             gcount_ += take;
         } else {
-            char c = buf_[pos_];
+            char c = buf_.data()[pos_];
             if (c == '\r') {
                 ++pos_;
                 continue;
@@ -358,7 +394,7 @@ std::size_t InFileStream::read(char* buf, std::size_t n) {
 
 const char* InFileStream::readView(std::size_t n, std::size_t& got) {
     got = gcount_ = 0;
-    if (!good() || mode_ != FileMode::binary || n > bufferSize) {
+    if (!good() || mode_ != FileMode::binary || n > maxBufferSize) {
         setstate(failbit);
         return nullptr;
     }
@@ -443,7 +479,7 @@ bool OutFileStream::adopt(int fd, FileMode mode) {
 void OutFileStream::startWriting(FileMode mode) {
     lastError_ = 0;
     mode_ = mode;
-    buf_.resize(bufferSize);
+    buf_.allocate(firstBufferSize, 0);
     used_ = 0;
     written_ = 0;
     clear();
@@ -495,20 +531,34 @@ bool OutFileStream::flush() {
     return !fail();
 }
 
+bool OutFileStream::makeRoom(std::size_t n) {
+    if (used_ + n <= buf_.capacity())
+        return true;
+    if (buf_.capacity() < maxBufferSize) {
+        // Grown by doubling: a file's buffer comes to about its size, copied a few times at most.
+        std::size_t grown = buf_.capacity();
+        while (grown < used_ + n && grown < maxBufferSize)
+            grown *= 2;
+        buf_.grow(std::min(grown, maxBufferSize), used_, 0);
+        if (used_ + n <= buf_.capacity())
+            return true;
+    }
+    flush();
+    return n <= buf_.capacity();
+}
+
 OutFileStream& OutFileStream::put(char c) {
     if (fd_ < 0 || bad()) {
         setstate(failbit);
         return *this;
     }
-    if (mode_ == FileMode::text && c == '\n') {
-        if (used_ + 2 > buf_.size())
-            flush();
-        buf_[used_++] = '\r';
+    const bool lineEnd = mode_ == FileMode::text && c == '\n';
+    makeRoom(lineEnd ? 2 : 1);
+    if (lineEnd) {
+        buf_.data()[used_++] = '\r';
         ++written_;
-    } else if (used_ == buf_.size()) {
-        flush();
     }
-    buf_[used_++] = c;
+    buf_.data()[used_++] = c;
     ++written_;
     return *this;
 }
@@ -544,13 +594,10 @@ OutFileStream& OutFileStream::writeLine(const char* data, std::size_t n) {
 }
 
 OutFileStream& OutFileStream::writeBinary(const char* data, std::size_t n) {
-    if (used_ + n > buf_.size()) {
-        flush();
-        if (n >= buf_.size()) {
-            rawWrite(data, n);
-            written_ += n;
-            return *this;
-        }
+    if (!makeRoom(n)) {
+        rawWrite(data, n);
+        written_ += n;
+        return *this;
     }
     std::memcpy(buf_.data() + used_, data, n);
     used_ += n;
@@ -571,6 +618,8 @@ bool OutFileStream::close() {
         ok = false;
     }
     fd_ = -1;
+    used_ = 0;
+    buf_.release();
     if (ok)
         clear();
     else

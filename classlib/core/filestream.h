@@ -14,7 +14,8 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
 
 enum class FileMode { text, binary };
 
@@ -30,6 +31,27 @@ struct FileId {
 bool FileIdOf(const IString& path, FileId& id);
 // The system's text for an error number (errno), in English.
 IString SystemErrorText(int error);
+
+// A stream's buffer: taken when the stream opens, sized to what the file needs (it grows up to
+// the build's stream buffer size), never cleared, and given back when the stream closes, so that
+// many small files held open at once cost little. Behind its capacity lie `slack` more bytes.
+class StreamBuffer {
+public:
+    char* data() const { return data_.get(); }
+    std::size_t capacity() const { return capacity_; }
+    // A new buffer of capacity bytes (the old contents are gone).
+    void allocate(std::size_t capacity, std::size_t slack);
+    // At least capacity bytes, keeping the first `keep` of the present ones.
+    void grow(std::size_t capacity, std::size_t keep, std::size_t slack);
+    void release();
+
+private:
+    struct Free {
+        void operator()(char* p) const { std::free(p); }
+    };
+    std::unique_ptr<char, Free> data_;
+    std::size_t capacity_ = 0;
+};
 
 class FileStreamState {
 public:
@@ -85,8 +107,12 @@ public:
     // buffer cannot hold that many (n above bufferCapacity()): then a refill may come, and a
     // reader that must keep lines copies them (getline) instead of viewing them.
     bool ensureAvailable(std::size_t n);
-    // The size of the stream's buffer, fixed when the program is built.
+    // The most a stream's buffer holds, fixed when the program is built. A stream starts with
+    // what its file needs (at least a few KiB, the whole file where that is less) and grows to
+    // this size only when the file turns out to hold more.
     static std::size_t bufferCapacity();
+    // The size of this stream's buffer now (0 when closed).
+    std::size_t bufferSize() const { return buf_.capacity(); }
     // Reads up to n bytes; fewer than n sets eof and fail. Returns the count read.
     std::size_t read(char* buf, std::size_t n);
     std::size_t gcount() const { return gcount_; }
@@ -111,7 +137,7 @@ private:
 
     int fd_ = -1;
     FileMode mode_ = FileMode::binary;
-    std::vector<char> buf_;
+    StreamBuffer buf_;
     std::size_t pos_ = 0, end_ = 0;
     std::int64_t bufStart_ = 0; // file offset of buf_[0]
     bool atEof_ = false;        // the last fill read nothing more
@@ -160,16 +186,22 @@ public:
     bool flush();
     // Bytes that have gone to this stream since it was opened, as they are on disk.
     std::uint64_t bytesWritten() const { return written_; }
+    // The size of the stream's buffer now: it starts small and grows with what is written, up to
+    // InFileStream::bufferCapacity(); 0 when closed.
+    std::size_t bufferSize() const { return buf_.capacity(); }
 
 private:
     // The state of a stream that has just begun writing on fd_.
     void startWriting(FileMode mode);
     void rawWrite(const char* data, std::size_t n);
     OutFileStream& writeBinary(const char* data, std::size_t n);
+    // Room for n more bytes in the buffer: it grows while it may, else it is flushed. False when
+    // n bytes cannot fit even in an empty buffer of the largest size.
+    bool makeRoom(std::size_t n);
 
     int fd_ = -1;
     FileMode mode_ = FileMode::binary;
-    std::vector<char> buf_;
+    StreamBuffer buf_;
     std::size_t used_ = 0;
     std::uint64_t written_ = 0;
     int lastError_ = 0;

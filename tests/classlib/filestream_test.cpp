@@ -1,6 +1,8 @@
 #include "filestream.h"
 #include "tempdir.h"
 
+#include <algorithm>
+
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <memory>
@@ -290,4 +292,50 @@ TEST(FileStream, FullDiskIsReportedWithItsReason) {
     EXPECT_FALSE(closed);
     EXPECT_TRUE(small1.fail());
     EXPECT_EQ(small1.lastError(), EFBIG);
+}
+
+// A stream's buffer is sized to its file (a small file costs a page, not the largest buffer), grows
+// with what is written or with a file that grows while it is read, and is given back at the close.
+TEST(FileStream, BuffersFitTheFileAndAreGivenBackAtTheClose) {
+    TempDir dir;
+    const std::size_t largest = InFileStream::bufferCapacity();
+    std::string lines;
+    for (int i = 0; lines.size() < 3 * largest; ++i)
+        lines += "line " + std::to_string(i) + "\n";
+    WriteFile(dir.file("small"), lines.substr(0, 1000));
+    WriteFile(dir.file("big"), lines);
+
+    InFileStream small(dir.file("small").c_str(), FileMode::binary);
+    EXPECT_GT(small.bufferSize(), 1000u);
+    EXPECT_LE(small.bufferSize(), 4096u);
+    std::string back(1000, '\0');
+    EXPECT_EQ(small.read(back.data(), back.size()), 1000u);
+    EXPECT_TRUE(small.close());
+    EXPECT_EQ(small.bufferSize(), 0u);
+    InFileStream big(dir.file("big").c_str(), FileMode::binary);
+    EXPECT_EQ(big.bufferSize(), largest);
+
+    // A file that grows after it was opened is read whole all the same.
+    WriteFile(dir.file("growing"), "line 0\n");
+    InFileStream growing(dir.file("growing").c_str(), FileMode::text);
+    EXPECT_LE(growing.bufferSize(), 4096u);
+    WriteFile(dir.file("growing"), lines);
+    std::vector<char> line(64);
+    std::size_t count = 0;
+    while (growing.getline(line.data(), line.size()), !growing.fail())
+        ++count;
+    EXPECT_EQ(count, static_cast<std::size_t>(std::count(lines.begin(), lines.end(), '\n')));
+    EXPECT_LE(growing.bufferSize(), largest);
+
+    OutFileStream out;
+    ASSERT_TRUE(out.open(dir.file("written").c_str(), FileMode::binary));
+    EXPECT_LE(out.bufferSize(), 4096u);
+    out.write(lines.data(), 1000);
+    EXPECT_LE(out.bufferSize(), 4096u) << "a small file's buffer stays small";
+    for (std::size_t at = 1000; at < lines.size(); at += 45)
+        out.write(lines.data() + at, std::min<std::size_t>(45, lines.size() - at));
+    EXPECT_EQ(out.bufferSize(), largest);
+    ASSERT_TRUE(out.close());
+    EXPECT_EQ(out.bufferSize(), 0u);
+    EXPECT_EQ(ReadFile(dir.file("written")), lines);
 }
