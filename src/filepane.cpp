@@ -103,8 +103,11 @@ bool FilePane::Fill(const IString& directory) {
         IMessageBox(mainWindow).show(failure);
         return false;
     }
-    for (const RDirEntry& entry : listing.Entries())
-        addObject(new FileObject(entry.name, directory, entry.isDirectory));
+    for (const RDirEntry& entry : listing.Entries()) {
+        auto* record = new FileObject(entry.name, directory, entry.isDirectory);
+        recordedPaths.insert(record->fullPath.c_str());
+        addObject(record);
+    }
     return true;
 }
 
@@ -169,9 +172,10 @@ void FilePane::AddCreatedFile(const IString& fullPath) {
         return;
     if (fullPath.subString(1, last) != path)
         return;
-    for (ICnrObj* object : objects())
-        if (static_cast<FileObject*>(object)->fullPath == fullPath)
-            return;
+    if (!recordedPaths.insert(fullPath.c_str()).second)
+        for (ICnrObj* object : objects())
+            if (static_cast<FileObject*>(object)->fullPath == fullPath)
+                return;
     addObject(new FileObject(fullPath.subString(last + 1), path, 0));
 }
 
@@ -305,4 +309,5 @@ void FilePane::RemoveAllRecords() {
     if (PendingPopupRecord())
         popupRecord = nullptr;
     deleteAllObjects();
+    recordedPaths.clear();
 }

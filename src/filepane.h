@@ -18,6 +18,8 @@
 #include "icontainercolumn.h"
 #include "panemenuhandler.h"
 
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 class DriveComboBox;
@@ -82,4 +84,8 @@ private:
     FileDragProvider dragProvider;
     PaneMenuHandler menuHandler;
     IWindow* mainWindow;
+    // The full paths of the records added since the pane was last emptied: a file not among them
+    // has no record, so a new output (one of thousands, in a large action) is added without
+    // looking through every record first. A record deleted since may still be named here.
+    std::unordered_set<std::string> recordedPaths;
 };

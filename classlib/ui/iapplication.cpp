@@ -1,6 +1,7 @@
 #include "iapplication.h"
 
 #include "idynamiclinklibrary.h"
+#include "paintpacer.h"
 #include "uithread.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ IApplication::IApplication() {
     // without a title bar) keeps an empty title: without a display name the window system
     // would show the program's name there. An empty one adds nothing to the titles that are set.
     QGuiApplication::setApplicationDisplayName(QStringLiteral(""));
+    PaintPacer::install();
     theApplication = this;
 }
 

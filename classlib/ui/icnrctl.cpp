@@ -310,6 +310,10 @@ IContainerControl& IContainerControl::addColumn(IContainerColumn* column) {
         header->setStretchLastSection(true);
         for (int i = 0; i + 1 < count; ++i)
             header->setSectionResizeMode(i, QHeaderView::ResizeToContents);
+        // Sized to the lines in view, not to every record each time one comes: the columns
+        // before the last hold icons of one size (a pane of thousands of files, filling while
+        // jobs write into its directory, would otherwise measure them all at every paint).
+        header->setResizeContentsPrecision(0);
         widget->setHeaderLabels(QStringList(count, QString()));
     });
     return *this;

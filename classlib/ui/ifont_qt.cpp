@@ -21,7 +21,19 @@ IFont::IFont() {
 IFont::IFont(const IWindow* window) {
     UiThread::run([this, window] {
         QFont font = window && window->qtWidget() ? window->qtWidget()->font() : QApplication::font();
-        takeMetricsOf(&font);
+        // Measuring takes a while, and the windows asked about (every job's labels) mostly
+        // share one font: the latest font's metrics are kept.
+        static QFont latestFont;
+        static IFont latestMetrics(WidthTable{}, 0);
+        static bool measured = false;
+        if (!measured || !(font == latestFont)) {
+            takeMetricsOf(&font);
+            latestFont = font;
+            latestMetrics = *this;
+            measured = true;
+        } else {
+            *this = latestMetrics;
+        }
     });
 }
 

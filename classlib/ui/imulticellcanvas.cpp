@@ -24,12 +24,21 @@ int Index(unsigned long oneBased) {
 
 // The widgets in and under widget that Tab stops at, in the order Tab reaches them now. A
 // widget that hands its focus to another (a focus proxy) is no stop of its own.
+bool IsTabStop(const QWidget* widget) {
+    return (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy();
+}
+
 std::vector<QWidget*> TabStopsIn(QWidget* widget) {
     std::vector<QWidget*> stops;
+    // The focus chain runs through every widget of the window: it is walked only where there is
+    // a stop to find, so that cells without one (a progress row's labels and bar, added by the
+    // thousand) cost nothing however many widgets the window holds.
+    const QList<QWidget*> inside = widget->findChildren<QWidget*>();
+    if (!IsTabStop(widget) && std::none_of(inside.begin(), inside.end(), IsTabStop))
+        return stops;
     QWidget* next = widget;
     do {
-        if ((next == widget || widget->isAncestorOf(next)) && (next->focusPolicy() & Qt::TabFocus) &&
-            !next->focusProxy())
+        if ((next == widget || widget->isAncestorOf(next)) && IsTabStop(next))
             stops.push_back(next);
         next = next->nextInFocusChain();
     } while (next && next != widget);
@@ -63,7 +72,7 @@ IMultiCellCanvas::IMultiCellCanvas(unsigned long id, IWindow* parent, IWindow* o
                                    unsigned long style)
     : c_(std::make_unique<Cells>()) {
     UiThread::run([&] {
-        auto* canvas = new QWidget;
+        auto* canvas = new QWidget(parent ? parent->qtWidget() : nullptr);
         auto* grid = new QGridLayout(canvas);
         grid->setContentsMargins(0, 0, 0, 0);
         grid->setSpacing(0);

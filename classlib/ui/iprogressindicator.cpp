@@ -12,6 +12,7 @@
 namespace {
 class ProgressWidget : public QWidget {
 public:
+    using QWidget::QWidget;
     unsigned long ticks = 2;
     unsigned long arm = 0;
     bool ribbon = false;
@@ -71,7 +72,7 @@ IProgressIndicator::IProgressIndicator(unsigned long id, IWindow* parent, IWindo
                                        const IRectangle& rect, unsigned long numberOfTicks, unsigned long,
                                        unsigned long style) {
     UiThread::run([&] {
-        auto* bar = new ProgressWidget;
+        auto* bar = new ProgressWidget(parent ? parent->qtWidget() : nullptr);
         bar->ticks = std::max(1UL, numberOfTicks);
         bar->ribbon = style & ribbonStrip;
         initialize(bar, id, parent, owner);

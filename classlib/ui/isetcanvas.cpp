@@ -1,25 +1,18 @@
 #include "isetcanvas.h"
 
+#include "deckwidget.h"
 #include "uithread.h"
 
-#include <QBoxLayout>
-#include <QWidget>
-
 namespace {
-QBoxLayout* LayoutOf(const IWindow* window) {
-    return window->qtWidget() ? static_cast<QBoxLayout*>(window->qtWidget()->layout()) : nullptr;
+DeckWidget* DeckOf(const IWindow* window) {
+    return static_cast<DeckWidget*>(window->qtWidget());
 }
 } // namespace
 
 ISetCanvas::ISetCanvas(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
                        unsigned long style) {
     UiThread::run([&] {
-        auto* canvas = new QWidget;
-        auto* layout = new QBoxLayout(QBoxLayout::LeftToRight, canvas);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-        // The stretch keeps the children packed at the start.
-        layout->addStretch(1);
+        auto* canvas = new DeckWidget;
         initialize(canvas, id, parent, owner);
         if (rect.width() > 0 || rect.height() > 0)
             moveSizeTo(rect);
@@ -28,23 +21,22 @@ ISetCanvas::ISetCanvas(unsigned long id, IWindow* parent, IWindow* owner, const 
 }
 
 void ISetCanvas::childAdded(IWindow* child) {
-    if (QBoxLayout* layout = LayoutOf(this))
-        layout->insertWidget(layout->count() - 1, child->qtWidget());
+    if (DeckWidget* deck = DeckOf(this))
+        deck->addChild(child->qtWidget());
 }
 
 ISetCanvas& ISetCanvas::setDeckOrientation(DeckOrientation orientation) {
     UiThread::run([&] {
-        if (QBoxLayout* layout = LayoutOf(this))
-            layout->setDirection(orientation == verticalDecks ? QBoxLayout::TopToBottom
-                                                              : QBoxLayout::LeftToRight);
+        if (DeckWidget* deck = DeckOf(this))
+            deck->setVertical(orientation == verticalDecks);
     });
     return *this;
 }
 
 ISetCanvas& ISetCanvas::setPackType(PackType type) {
     UiThread::run([&] {
-        if (QBoxLayout* layout = LayoutOf(this))
-            layout->setSpacing(type == tight ? 0 : 4);
+        if (DeckWidget* deck = DeckOf(this))
+            deck->setGap(type == tight ? 0 : 4);
     });
     return *this;
 }

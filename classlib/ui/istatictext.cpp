@@ -14,7 +14,7 @@ QLabel* LabelOf(const IWindow* window) {
 IStaticText::IStaticText(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
                          unsigned long style) {
     UiThread::run([&] {
-        auto* label = new QLabel;
+        auto* label = new QLabel(parent ? parent->qtWidget() : nullptr);
         initialize(label, id, parent, owner);
         if (rect.width() > 0 || rect.height() > 0)
             moveSizeTo(rect);

@@ -51,11 +51,14 @@ void IWindow::initialize(QWidget* widget, unsigned long id, IWindow* parent, IWi
     d_->parent = parent;
     d_->owner = owner;
     d_->self = std::make_shared<IWindow*>(this);
+    // The id needs no property of its own: a template's controls carry theirs from the
+    // template, and the others are found through their windows.
     widget->setProperty(windowProperty, QVariant::fromValue(reinterpret_cast<quintptr>(this)));
-    widget->setProperty(idProperty, QVariant::fromValue(static_cast<qulonglong>(id)));
     widget->installEventFilter(EventForwarder::instance());
     if (QWidget* parentWidget = widgetOf(parent)) {
-        widget->setParent(parentWidget);
+        // A widget made in its parent (to spare the data of a top-level widget) stays there.
+        if (widget->parentWidget() != parentWidget)
+            widget->setParent(parentWidget);
         parent->childAdded(this);
     }
 }

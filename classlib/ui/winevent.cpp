@@ -94,6 +94,20 @@ EventForwarder* EventForwarder::instance() {
 }
 
 bool EventForwarder::eventFilter(QObject* watched, QEvent* event) {
+    // Most events concern no handler: they pass before the widget's window is looked up.
+    switch (event->type()) {
+    case QEvent::Paint:
+    case QEvent::Resize:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Close:
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+        break;
+    default:
+        return false;
+    }
     if (!watched->isWidgetType())
         return false;
     auto* widget = static_cast<QWidget*>(watched);

@@ -1,0 +1,56 @@
+#include "paintpacer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+qint64 Now() {
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock.elapsed();
+}
+} // namespace
+
+void PaintPacer::install() {
+    static PaintPacer* pacer = nullptr;
+    if (!pacer) {
+        pacer = new PaintPacer;
+        QCoreApplication::instance()->installEventFilter(pacer);
+    }
+}
+
+bool PaintPacer::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::UpdateRequest || !watched->isWidgetType() ||
+        !static_cast<QWidget*>(watched)->isWindow())
+        return false;
+    auto found = windows.find(watched);
+    if (found == windows.end()) {
+        found = windows.insert(watched, Window());
+        // A window that goes takes its entry with it.
+        connect(watched, &QObject::destroyed, this, [this, watched] { windows.remove(watched); });
+    }
+    Window& window = found.value();
+    const qint64 now = Now();
+    if (!window.waiting && (window.lastPaint == 0 || now - window.lastPaint >= frameMilliseconds)) {
+        window.lastPaint = now;
+        return false; // painted now
+    }
+    if (!window.waiting) {
+        // The window's request is held back; a new one comes when the frame time is over. Until
+        // it is painted the window asks for no other.
+        window.waiting = true;
+        QTimer::singleShot(static_cast<int>(frameMilliseconds - (now - window.lastPaint)), watched, [this, watched] {
+            auto again = windows.find(watched);
+            if (again == windows.end())
+                return;
+            again->waiting = false;
+            again->lastPaint = Now();
+            QCoreApplication::postEvent(watched, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+        });
+    }
+    return true;
+}
