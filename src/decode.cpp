@@ -23,6 +23,7 @@ constexpr unsigned long messageOutputGone = 5173;
 
 UUDecode::UUDecode(const DecodeEntry& entry, JobProgress* progress, EncodeQuestions* questions)
     : DecodeEntry(entry), progress(progress), questions(questions) {
+    stopRequestsAtStart = stopRequests;
     ResetDecodeTable();
 }
 
@@ -32,6 +33,10 @@ UUDecode::LineKind UUDecode::KindOf(const char* text) {
     if (text[0] == 'M')
         return fullLine;
     return std::strncmp(text, "end", 3) == 0 ? endLine : otherLine;
+}
+
+bool UUDecode::StopRequested() const {
+    return stopRequested == 1 || stopRequests != stopRequestsAtStart;
 }
 
 void UUDecode::ResetDecodeTable() {
@@ -229,7 +234,7 @@ int UUDecode::Decode(OutFileStream& output) {
         if (zeroCharacter == ZeroCharacter::unknown) [[unlikely]]
             LearnZeroCharacter(window, count);
         // A stop request, or an output that can no longer be written: nothing more is decoded.
-        if (stopRequested == 1 || output.bad())
+        if (StopRequested() || output.bad())
             return 0;
         if (count < window.linesRead) {
             // The lines behind the data are left to the next search (an end line, or a stray

@@ -12,6 +12,7 @@
 #include "fileclaims.h"
 #include "filestream.h"
 #include "ithread.h"
+#include "jobthreads.h"
 #include "jobprogress.h"
 
 #include <cstddef>
@@ -129,6 +130,9 @@ public:
         return 1;
     }
     static LineKind KindOf(const char* text);
+    // stopRequested is 1, or a stop was requested since the job was made (while it waited for its
+    // turn, perhaps): the job stops at its next test.
+    bool StopRequested() const;
 
     unsigned char decodeTable[256];
     OutFileStream outputFile;
@@ -139,7 +143,10 @@ public:
     std::uint32_t lastPercent = 0;
     std::uint32_t percentCheckAt = 0; // the line from which the percentage can next change
     std::uint32_t previousPercent = 0;
+    unsigned stopRequestsAtStart = 0;
     IThread thread;
+    // Its place among the jobs that do file work at once (JobThreads).
+    JobTurn turn;
     // The row that progress points to, when the job has one of its own.
     std::unique_ptr<JobProgress> ownedRow;
     JobRow* row = nullptr;

@@ -24,19 +24,22 @@ UUDecode::UUDecode(const DecodeEntry& entry, ISetCanvas* progressCanvas, JobHost
     this->mainWindow = mainWindow;
     // The existing-file question, for a file that appears at the output's name after
     // ProcessFiles looked: asked about the output, as ProcessFiles asks.
-    ownedQuestions = std::make_unique<JobQuestions>(mainWindow->HostWindow(), IString(), outputPath);
+    ownedQuestions = std::make_unique<JobQuestions>(mainWindow->HostWindow(), IString(), outputPath, &turn);
     questions = ownedQuestions.get();
     // The boxes about parts that stay are the main window's.
-    showPartBox = [mainWindow](const IString& text) {
+    row->turn = &turn;
+    showPartBox = [this, mainWindow](const IString& text) {
+        JobTurn::UserWait waiting(&turn);
         IMessageBox(mainWindow->HostWindow()).show(text, IMessageBox::okButton | IMessageBox::errorIcon);
     };
     mainWindow->AddProgressRow(row->rowHeight);
-    JobThreads::Start(thread, [this] { Run(); });
+    JobThreads::Start(thread, turn, [this] { Run(); });
 }
 
 void UUDecode::Run() {
     try {
         row->ShowArea();
+        row->ShowRow(); // its share of the progress area was added when the job was made
         row->SetOutputName(outputPath, true);
         // The file work runs at idle time; this thread stays in its class for the row's removal
         // and the notices, which an ordinary user's thread could not return to.
@@ -52,10 +55,13 @@ void UUDecode::Run() {
     // An output that was not put in place goes with the claims.
     claims.ReleaseAll();
     try {
-        mainWindow->RemoveProgressRow(static_cast<std::int32_t>(row->rowHeight));
+        row->Leave(*mainWindow, true);
     } catch (...) {
         JobOutput::ReportUnexpected(*row, std::current_exception());
     }
+    // The turn lasts until the windows have caught up with the job (the row's removal waits for
+    // them): a job that finishes in no time gives way only once what it showed has been shown.
+    turn.End();
     delete parts;
     parts = nullptr;
     // Only an output that is in place is announced.

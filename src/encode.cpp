@@ -349,7 +349,7 @@ int UUEncode::NextPartName(IString& name) {
             asked = false;
         }
         if (answer == 3)
-            stopRequested = 1;
+            RequestStop();
         if (answer >= 2)
             return 1;
     }

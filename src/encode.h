@@ -12,6 +12,7 @@
 #include "groupencoder.h"
 #include "istring.h"
 #include "ithread.h"
+#include "jobthreads.h"
 #include "jobprogress.h"
 
 #include <cstdint>
@@ -104,6 +105,8 @@ public:
     bool partNotCreated = false;     // the system refused to make a part (reported)
 
     IThread thread;
+    // Its place among the jobs that do file work at once (JobThreads).
+    JobTurn turn;
     // The row and the dialogs, when the job has them of its own.
     std::unique_ptr<JobProgress> ownedRow;
     std::unique_ptr<EncodeQuestions> ownedQuestions;

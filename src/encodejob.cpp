@@ -24,9 +24,10 @@ UUEncode::UUEncode(const IString& inputPath, ISetCanvas* progressCanvas, JobHost
     progress = row;
     ownedRow = std::move(ownRow);
     this->mainWindow = mainWindow;
-    ownedQuestions = std::make_unique<JobQuestions>(mainWindow->HostWindow(), targetDirectory, inputPath);
+    row->turn = &turn;
+    ownedQuestions = std::make_unique<JobQuestions>(mainWindow->HostWindow(), targetDirectory, inputPath, &turn);
     questions = ownedQuestions.get();
-    JobThreads::Start(thread, [this] { Run(); });
+    JobThreads::Start(thread, turn, [this] { Run(); });
 }
 
 void UUEncode::Run() {
@@ -48,6 +49,7 @@ void UUEncode::Run() {
         } else if (NextPartName(partName) == 0) {
             rowAdded = true;
             mainWindow->AddProgressRow(row->rowHeight);
+            row->ShowRow();
             // The file work runs at idle time; this thread stays in its class for the row's
             // removal and the notices, which an ordinary user's thread could not return to.
             IThread::runAtIdleTime([&] {
@@ -61,11 +63,13 @@ void UUEncode::Run() {
     // Parts that were not put in place go with the claims.
     claims.ReleaseAll();
     try {
-        if (rowAdded)
-            mainWindow->RemoveProgressRow(static_cast<std::int32_t>(row->rowHeight));
+        row->Leave(*mainWindow, rowAdded);
     } catch (...) {
         JobOutput::ReportUnexpected(*row, std::current_exception());
     }
+    // The turn lasts until the windows have caught up with the job (the row's removal waits for
+    // them): a job that finishes in no time gives way only once what it showed has been shown.
+    turn.End();
     // From here on the main window may delete the job at any moment.
     mainWindow->HostWindow()->postEvent(IEventIds::WM_COMMAND, CMD_ENCODE_DONE, static_cast<void*>(this));
 }

@@ -12,3 +12,7 @@ extern SettingsProfile* theSettings;
 extern IDynamicLinkLibrary* languageResources;
 // 1 asks running decode jobs to stop at their next test.
 extern std::atomic<int> stopRequested;
+// Sets stopRequested to 1 and counts the request in stopRequests, so that a decode job that
+// waits for its turn meanwhile stops too when it gets it, even if the flag was cleared by then.
+void RequestStop();
+extern std::atomic<unsigned> stopRequests;

@@ -24,7 +24,7 @@ void Show(JobProgress& progress, const IString& text, const char* function) {
 int JobOutput::AskExisting(EncodeQuestions* questions, const IString& path, IString& newName) {
     const int answer = questions ? questions->AskOverwrite(path, newName) : 2;
     if (answer == 3)
-        stopRequested = 1;
+        RequestStop();
     return answer;
 }
 

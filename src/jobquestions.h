@@ -7,10 +7,12 @@
 #include "istring.h"
 
 class IWindow;
+class JobTurn;
 
 class JobQuestions : public EncodeQuestions {
 public:
-    JobQuestions(IWindow* owner, const IString& targetDirectory, const IString& inputPath);
+    // turn (may be null) is lent out while a dialog or box waits for the user.
+    JobQuestions(IWindow* owner, const IString& targetDirectory, const IString& inputPath, JobTurn* turn = nullptr);
 
     int AskOutputName(IString& name, int& autoNumberParts) override;
     int AskOverwrite(const IString& existingName, IString& newName) override;
@@ -20,4 +22,5 @@ private:
     IWindow* owner;
     IString targetDirectory;
     IString inputPath;
+    JobTurn* turn;
 };

@@ -5,6 +5,8 @@
 #include "iexception.h"
 #include "ifont.h"
 #include "imessagebox.h"
+#include "jobhost.h"
+#include "jobthreads.h"
 #include "pathhelpers.h"
 #include "uithread.h"
 
@@ -28,51 +30,67 @@ JobRow::Widths JobRow::WidthsFor(long mainWindowWidth) {
 }
 
 JobRow::JobRow(ISetCanvas* progressCanvas, IWindow* mainWindow, IWindow* container)
-    : progressCanvas(progressCanvas), rowCanvas(1, progressCanvas, progressCanvas), rightEdge(2, &rowCanvas, &rowCanvas),
+    // The row is put together hidden and shown when its job first shows something in it.
+    : progressCanvas(progressCanvas), rowCanvas(1, progressCanvas, progressCanvas, IRectangle(), 0),
+      rightEdge(2, &rowCanvas, &rowCanvas),
       topEdge(3, &rowCanvas, &rowCanvas), leftEdge(4, &rowCanvas, &rowCanvas), bottomEdge(5, &rowCanvas, &rowCanvas),
-      inputLabel(6, &rowCanvas, &rowCanvas, IRectangle(), 0),
-      progressBar(7, &rowCanvas, &rowCanvas, IRectangle(), 101, 0,
-                  IProgressIndicator::readOnly | IProgressIndicator::ribbonStrip),
-      percentLabel(8, &rowCanvas, &rowCanvas, IRectangle(), 0), outputLabel(9, &rowCanvas, &rowCanvas, IRectangle(), 0),
       container(container) {
     const Widths widths = WidthsFor(mainWindow->size().width());
     inputLabelWidth = widths.input;
     outputLabelWidth = widths.output;
-    topEdge.setMinimumSize(ISize(0, 2)).setBackgroundColor(white);
-    leftEdge.setMinimumSize(ISize(2, 0)).setBackgroundColor(white);
-    rightEdge.setMinimumSize(ISize(2, 0)).setBackgroundColor(darkGray);
-    bottomEdge.setMinimumSize(ISize(0, 2)).setBackgroundColor(darkGray);
+    barWidth = widths.bar;
+    percentWidth = widths.percent;
+    topEdge.setMinimumSize(ISize(0, 2));
+    leftEdge.setMinimumSize(ISize(2, 0));
+    rightEdge.setMinimumSize(ISize(2, 0));
+    bottomEdge.setMinimumSize(ISize(0, 2));
     topEdge.setColor(white);
     leftEdge.setColor(white);
     rightEdge.setColor(darkGray);
     bottomEdge.setColor(darkGray);
-    inputLabel.setAlignment(IStaticText::centerLeft);
-    inputLabel.setMinimumSize(ISize(inputLabelWidth, inputLabel.minimumSize().height()));
-    inputLabel.sizeTo(ISize(inputLabelWidth, inputLabel.size().height()));
-    outputLabel.setAlignment(IStaticText::centerLeft);
-    percentLabel.setAlignment(IStaticText::centerLeft);
-    percentLabel.setMinimumSize(ISize(widths.percent, percentLabel.minimumSize().height()));
     LayoutRow(widths.bar, widths.percent);
-    percentLabel.setText("0%");
-    progressBar.setBackgroundColor(paleGray);
-    progressBar.enableDrawItem();
-    progressBar.sizeTo(ISize(widths.bar, 15));
-    ribbonPainter.handleEventsFor(&progressBar);
+}
+
+JobRow::Contents::Contents(IMultiCellCanvas& rowCanvas)
+    : inputLabel(6, &rowCanvas, &rowCanvas, IRectangle(), 0),
+      progressBar(7, &rowCanvas, &rowCanvas, IRectangle(), 101, 0,
+                  IProgressIndicator::readOnly | IProgressIndicator::ribbonStrip),
+      percentLabel(8, &rowCanvas, &rowCanvas, IRectangle(), 0), outputLabel(9, &rowCanvas, &rowCanvas, IRectangle(), 0) {}
+
+JobRow::Contents& JobRow::RowContents() {
+    if (contents)
+        return *contents;
+    contents = std::make_unique<Contents>(rowCanvas);
+    Contents& c = *contents;
+    c.inputLabel.setAlignment(IStaticText::centerLeft);
+    c.inputLabel.setMinimumSize(ISize(inputLabelWidth, c.inputLabel.minimumSize().height()));
+    c.inputLabel.sizeTo(ISize(inputLabelWidth, c.inputLabel.size().height()));
+    c.outputLabel.setAlignment(IStaticText::centerLeft);
+    c.percentLabel.setAlignment(IStaticText::centerLeft);
+    c.percentLabel.setMinimumSize(ISize(percentWidth, c.percentLabel.minimumSize().height()));
+    rowCanvas.addToCell(&c.inputLabel, 3, 2, 1, 1)
+        .addToCell(&c.progressBar, 4, 2, 1, 1)
+        .addToCell(&c.percentLabel, 5, 2, 1, 1)
+        .addToCell(&c.outputLabel, 6, 2, 1, 1);
+    c.percentLabel.setText("0%");
+    c.progressBar.setBackgroundColor(paleGray);
+    c.progressBar.enableDrawItem();
+    c.progressBar.sizeTo(ISize(barWidth, 15));
+    c.ribbonPainter.handleEventsFor(&c.progressBar);
+    return c;
 }
 
 JobRow::~JobRow() {
-    ribbonPainter.stopHandlingEventsFor(&progressBar);
+    if (contents)
+        contents->ribbonPainter.stopHandlingEventsFor(&contents->progressBar);
 }
 
 void JobRow::LayoutRow(std::int32_t barWidth, std::int32_t percentWidth) {
+    // The cells of the contents (columns 3 to 6 of row 2) are filled when they are made.
     rowCanvas.addToCell(&leftEdge, 1, 2, 1, 1)
         .addToCell(&topEdge, 1, 1, 8, 1)
         .addToCell(&rightEdge, 8, 2, 1, 2)
-        .addToCell(&bottomEdge, 1, 3, 8, 1)
-        .addToCell(&inputLabel, 3, 2, 1, 1)
-        .addToCell(&progressBar, 4, 2, 1, 1)
-        .addToCell(&percentLabel, 5, 2, 1, 1)
-        .addToCell(&outputLabel, 6, 2, 1, 1);
+        .addToCell(&bottomEdge, 1, 3, 8, 1);
     rowCanvas.setColumnWidth(1, 2, false)
         .setColumnWidth(2, 4, false)
         .setColumnWidth(3, inputLabelWidth, true)
@@ -86,10 +104,77 @@ void JobRow::LayoutRow(std::int32_t barWidth, std::int32_t percentWidth) {
     rowCanvas.setBackgroundColor(paleGray);
 }
 
+void JobRow::Update(const std::function<void(Pending&)>& change) {
+    std::lock_guard lock(pendingLock);
+    change(pending);
+    if (pending.queued)
+        return;
+    pending.queued = true;
+    UiThread::post([this] {
+        if (!UiThread::isShutDown()) // the loop has ended: the row may be gone
+            ShowPending();
+    });
+}
+
+void JobRow::ShowPending() {
+    Pending shown;
+    {
+        std::lock_guard lock(pendingLock);
+        shown = pending;
+        pending = Pending();
+    }
+    if (rowGone)
+        return;
+    // A row given up (Leave) shows what was asked for before, as its share of the area is
+    // weighed with it, and nothing after; one that was never seen stays so.
+    rowGone = shown.hide;
+    if (rowGone && !rowShown && !shown.show)
+        return;
+    Contents& c = RowContents();
+    if (shown.area) {
+        if (!progressCanvas->isVisible())
+            progressCanvas->show();
+        c.progressBar.moveArmToTick(0);
+    }
+    if (shown.hasInput)
+        SetLabel(c.inputLabel, inputLabelWidth, shown.input);
+    if (shown.hasOutput) {
+        if (shown.shortenOutput)
+            SetLabel(c.outputLabel, outputLabelWidth, shown.output);
+        else
+            c.outputLabel.setText(shown.output);
+    }
+    if (shown.contents && !contentsShown) {
+        contentsShown = true;
+        c.inputLabel.show();
+        c.progressBar.show();
+        c.percentLabel.show();
+        c.outputLabel.show();
+    }
+    if (shown.hasPercent) {
+        c.percentLabel.setText(IString(std::to_string(shown.percent).c_str()) + "%");
+        c.progressBar.moveArmToTick(shown.percent);
+    }
+    // The row is shown once its parts are in place: it is laid out once, not for each of them.
+    if (shown.show && !rowShown) {
+        rowShown = true;
+        rowCanvas.show();
+    }
+}
+
 void JobRow::ShowArea() {
-    if (!progressCanvas->isVisible())
-        progressCanvas->show();
-    progressBar.moveArmToTick(0);
+    Update([](Pending& p) { p.area = true; });
+}
+
+void JobRow::ShowRow() {
+    Update([](Pending& p) { p.show = true; });
+}
+
+void JobRow::Leave(JobHost& host, bool shareAdded) {
+    // Nothing the job asked for before is shown once the row is hidden.
+    Update([](Pending& p) { p.hide = true; });
+    if (shareAdded)
+        host.RemoveProgressRow(static_cast<std::int32_t>(rowHeight), &rowCanvas);
 }
 
 void JobRow::SetLabel(IStaticText& label, std::int32_t width, IString path) {
@@ -100,37 +185,33 @@ void JobRow::SetLabel(IStaticText& label, std::int32_t width, IString path) {
 }
 
 void JobRow::SetInputName(const IString& path) {
-    SetLabel(inputLabel, inputLabelWidth, path);
+    Update([&](Pending& p) {
+        p.hasInput = true;
+        p.input = path;
+    });
 }
 
 void JobRow::SetOutputName(const IString& path, bool shorten) {
-    if (shorten)
-        SetLabel(outputLabel, outputLabelWidth, path);
-    else
-        outputLabel.setText(path);
+    Update([&](Pending& p) {
+        p.hasOutput = true;
+        p.output = path;
+        p.shortenOutput = shorten;
+    });
 }
 
 void JobRow::ShowRowContents() {
-    if (inputLabel.isVisible())
-        return;
-    inputLabel.show();
-    progressBar.show();
-    percentLabel.show();
-    outputLabel.show();
+    Update([](Pending& p) { p.contents = true; });
 }
 
 void JobRow::ShowPercent(unsigned percent) {
-    // The job need not wait for its percentage to be drawn. The row outlives the queued update:
-    // the job is deleted only on its finish command, which is queued after it.
-    UiThread::post([this, percent] {
-        if (UiThread::isShutDown())
-            return; // the loop has ended: the row may be gone
-        percentLabel.setText(IString(std::to_string(percent).c_str()) + "%");
-        progressBar.moveArmToTick(percent);
+    Update([percent](Pending& p) {
+        p.hasPercent = true;
+        p.percent = percent;
     });
 }
 
 void JobRow::ShowError(const IException& error) {
+    JobTurn::UserWait waiting(turn);
     IMessageBox(progressCanvas).show(error);
 }
 

@@ -2,8 +2,19 @@
 // A job's progress row in the main window's progress area: a raised frame on pale grey with the
 // shortened name of the file being read, a progress bar with a blue ribbon, the percentage
 // ("0%" at first) and the shortened name of the file being written. It is the job's JobProgress:
-// its updates come from the job's thread and are carried to the user-interface thread by the
-// windows; its error boxes are owned by the progress area and its notices posted to the pane.
+// its error boxes are owned by the progress area and its notices posted to the pane.
+//
+// The row's updates come from the job's thread and reach the user-interface thread without the
+// job waiting there: a job does not stand still while the windows catch up. What the job asks
+// for meanwhile is gathered, so that a row busy with percentages sends one update, not one per
+// percent; what it shows is always the latest. The row outlives its updates: the job goes only
+// on its finish command, which is queued after them.
+//
+// A row is built with its job, as a raised frame on pale grey, but shown only when its job first
+// shows something in it (when the job's turn to do file work has come): the progress area shows
+// the rows of the jobs at work, not thousands of empty frames of jobs waiting for their turns.
+// The row's labels and bar are made then too (hidden, as a new row's are), so that an action of
+// thousands of files costs little more than their frames.
 //
 // Built on the user-interface thread; destroyed with its job, on the user-interface thread.
 
@@ -16,6 +27,12 @@
 #include "ribbondrawhandler.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class JobHost;
+class JobTurn;
 
 class JobRow : public JobProgress {
 public:
@@ -32,6 +49,15 @@ public:
 
     // The progress area is shown if hidden; the arm moves to tick 0.
     void ShowArea();
+    // The row is seen from the time its job has added its share to the progress area (ShowRow)
+    // until the job removes that share again (Leave; the row itself goes with the job), so that
+    // the area's content is the rows of the jobs at work, which removing a row weighs the area's
+    // size against. What the job shows in the row meanwhile is shown in it all the same.
+    void ShowRow();
+    // At the end of the job's run, on its thread: removes the job's share of the progress area
+    // (MainWindow::RemoveProgressRow, when shareAdded) and hides the row, one job at a time, so
+    // that no other job's removal sees this row after its share is gone.
+    void Leave(JobHost& host, bool shareAdded);
 
     void SetInputName(const IString& path) override;
     void SetOutputName(const IString& path, bool shorten) override;
@@ -44,20 +70,62 @@ public:
     std::int32_t inputLabelWidth = 0;
     std::int32_t outputLabelWidth = 0;
 
+    // The labels and the bar of a row, made when the row first shows something.
+    struct Contents {
+        explicit Contents(IMultiCellCanvas& rowCanvas);
+        IStaticText inputLabel;
+        IProgressIndicator progressBar;
+        IStaticText percentLabel;
+        IStaticText outputLabel;
+        RibbonDrawHandler ribbonPainter;
+    };
+
     ISetCanvas* progressCanvas;
     IMultiCellCanvas rowCanvas;
     IOutlineBox rightEdge;
     IOutlineBox topEdge;
     IOutlineBox leftEdge;
     IOutlineBox bottomEdge;
-    IStaticText inputLabel;
-    IProgressIndicator progressBar;
-    IStaticText percentLabel;
-    IStaticText outputLabel;
     IWindow* container;
-    RibbonDrawHandler ribbonPainter;
+    // The job's turn, lent out while an error box waits for the user (null: none).
+    JobTurn* turn = nullptr;
+
+    // The row's contents, made now if they are not yet. User-interface thread.
+    Contents& RowContents();
+    // Whether they have been made (tests).
+    bool HasContents() const { return contents != nullptr; }
 
 private:
+    // What the job has asked the row to show and the user-interface thread has not shown yet.
+    struct Pending {
+        bool queued = false; // an update is on its way to the user-interface thread
+        bool hide = false;
+        bool show = false;
+        bool area = false;
+        bool hasInput = false;
+        IString input;
+        bool hasOutput = false;
+        IString output;
+        bool shortenOutput = false;
+        bool contents = false;
+        bool hasPercent = false;
+        unsigned percent = 0;
+    };
+
     void LayoutRow(std::int32_t barWidth, std::int32_t percentWidth);
     void SetLabel(IStaticText& label, std::int32_t width, IString path);
+    // Records a change (any thread) and sends an update unless one is on its way.
+    void Update(const std::function<void(Pending&)>& change);
+    // Shows what is pending, in the order the job's calls come in (user-interface thread).
+    void ShowPending();
+
+    std::mutex pendingLock;
+    Pending pending;
+
+    bool contentsShown = false;
+    bool rowShown = false;
+    bool rowGone = false; // hidden for good
+    std::int32_t barWidth = 0;
+    std::int32_t percentWidth = 0;
+    std::unique_ptr<Contents> contents;
 };

@@ -123,6 +123,7 @@ void MainWindow::BuildWindows() {
 }
 
 MainWindow::~MainWindow() {
+    lifetime.reset(); // what was queued for later is dropped
     if (!StopJobs()) {
         // A job did not stop in time (its disk is slow, say): it still reads the settings, the
         // language library and this window, so nothing of them may go. The settings are saved,

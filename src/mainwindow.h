@@ -27,6 +27,8 @@
 #include "jobhost.h"
 #include "layoutsplitcanvas.h"
 
+#include <functional>
+#include <memory>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -66,7 +68,7 @@ public:
     // each call is carried whole to the user-interface thread, so calls never interleave.
     bool AddProgressRow(std::uint32_t rowHeight) override;
     // The progress area shrinks by one row's share, or closes with the last row. Any thread.
-    void RemoveProgressRow(std::int32_t rowHeight) override;
+    void RemoveProgressRow(std::int32_t rowHeight, IWindow* row = nullptr) override;
     // The jobs' host window: owner of their boxes and dialogs, receiver of their finish commands.
     IWindow* HostWindow() override { return this; }
 
@@ -110,6 +112,14 @@ private:
     void OpenPane(FilePane& pane, DriveComboBox& combo, const IString& directory);
     // Lays the frame out again (which sizes a combo box back to its cell and closes its list).
     void ForceLayout(const ISize& size);
+    // The progress area's view comes to its newest row, and the window is painted anew; both
+    // soon after, once for many rows (mainwindowprogress.cpp).
+    void ScrollToNewestRow();
+    void Repaint();
+    // Runs work on the user-interface thread when the loop comes round, unless this window has
+    // gone by then.
+    void Later(std::function<void()> work);
+    std::shared_ptr<MainWindow*> lifetime = std::make_shared<MainWindow*>(this);
 
 public:
     // Members in the order of construction; other parts of the program reach the ones they use.
@@ -138,5 +148,6 @@ public:
     std::deque<std::pair<unsigned long, IString>> heldFileCommands;
     std::uint32_t maxProgressPercent = 40;
     std::uint32_t progressRows = 0;
+    bool scrollPending = false; // a scroll to the newest row is on its way
     std::uint32_t comboListOpen = 0;
 };

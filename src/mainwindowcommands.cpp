@@ -166,7 +166,7 @@ bool MainWindow::QueryExit() {
         return true; // mode 1 without decode jobs: no question, the flag stays
     }
     if (allowed) {
-        stopRequested = 1;
+        RequestStop();
         JobThreads::RequestLeave();
     }
     return allowed;
@@ -178,7 +178,7 @@ bool MainWindow::StopJobs() {
     // Decode jobs stop at their next window, encode jobs at their next line, and each removes
     // what it left incomplete; their window calls are dropped once the loop has ended, so none
     // of them waits for this thread.
-    stopRequested = 1;
+    RequestStop();
     JobThreads::RequestLeave();
     if (!JobThreads::WaitForAll(jobStopLimit))
         return false; // a job still runs: its object must outlive it

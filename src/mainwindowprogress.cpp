@@ -16,21 +16,21 @@ bool MainWindow::AddProgressRow(std::uint32_t rowHeight) {
             clientCanvas.setSplitWindowPercentage(&progressViewPort, q);
             clientCanvas.setSplitWindowPercentage(&paneCanvas, 100 - q);
             grew = true;
+            Repaint();
         } else {
-            refresh();
-            progressViewPort.scrollViewVerticallyTo(
-                static_cast<unsigned long>(progressViewPort.viewWindowSize().height()));
+            ScrollToNewestRow();
         }
         ++progressRows;
-        refresh();
         return grew;
     });
 }
 
-void MainWindow::RemoveProgressRow(std::int32_t rowHeight) {
+void MainWindow::RemoveProgressRow(std::int32_t rowHeight, IWindow* row) {
     UiThread::run([&] {
         unsigned long p = clientCanvas.splitWindowPercentage(&progressViewPort);
         long contentHeight = progressViewPort.viewWindowSize().height();
+        if (row)
+            row->hide();
         // A removal without its addition must not wrap the count around.
         if (progressRows > 0)
             --progressRows;
@@ -40,6 +40,35 @@ void MainWindow::RemoveProgressRow(std::int32_t rowHeight) {
             return;
         clientCanvas.setSplitWindowPercentage(&progressViewPort, *q);
         clientCanvas.setSplitWindowPercentage(&paneCanvas, 100 - *q);
-        refresh();
+        Repaint();
     });
+}
+
+void MainWindow::Later(std::function<void()> work) {
+    // Dropped when the window is gone by then, or the loop has ended.
+    UiThread::post([alive = std::weak_ptr<MainWindow*>(lifetime), work = std::move(work)] {
+        if (!alive.expired() && !UiThread::isShutDown())
+            work();
+    });
+}
+
+void MainWindow::ScrollToNewestRow() {
+    // Rows added one after the other (a whole action's) are laid out and scrolled to once, when
+    // the loop comes round, not once each: the scroll comes after the last of them.
+    if (scrollPending)
+        return;
+    scrollPending = true;
+    Later([this] {
+        scrollPending = false;
+        progressViewPort.scrollViewVerticallyTo(
+            static_cast<unsigned long>(progressViewPort.viewWindowSize().height()));
+    });
+}
+
+void MainWindow::Repaint() {
+    // The window and its children are painted anew when the loop comes round, once for all the
+    // rows that came and went meanwhile. Only a new split calls for it: a row that only scrolls
+    // the area, or goes without changing its size, repaints what it changes itself (and a whole
+    // window repainted for each of thousands of rows would cost more than their jobs).
+    invalidate();
 }

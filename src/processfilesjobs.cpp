@@ -163,7 +163,7 @@ bool ProcessFiles::StartDecodeJobs(ISetCanvas* progressCanvas, IWindow* containe
 
 void ProcessFiles::Cancel(const std::set<UUDecode*>& decodeSet) {
     if (!decodeSet.empty())
-        stopRequested = 1;
+        RequestStop();
 }
 
 int ProcessFiles::AskContinuation(const IString& path) {

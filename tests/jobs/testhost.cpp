@@ -19,12 +19,15 @@ TestHost::~TestHost() {
 
 bool TestHost::AddProgressRow(std::uint32_t rowHeight) {
     EXPECT_EQ(rowHeight, 24u);
-    ++rows;
+    const int now = ++rows;
     ++rowsAdded;
+    int seen = maxRows;
+    while (now > seen && !maxRows.compare_exchange_weak(seen, now)) {
+    }
     return true;
 }
 
-void TestHost::RemoveProgressRow(std::int32_t rowHeight) {
+void TestHost::RemoveProgressRow(std::int32_t rowHeight, IWindow*) {
     EXPECT_EQ(rowHeight, 24);
     if (sched_getscheduler(0) == SCHED_IDLE)
         ++removalsAtIdleTime;

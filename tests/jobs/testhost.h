@@ -22,7 +22,7 @@ public:
     ~TestHost() override;
 
     bool AddProgressRow(std::uint32_t rowHeight) override;
-    void RemoveProgressRow(std::int32_t rowHeight) override;
+    void RemoveProgressRow(std::int32_t rowHeight, IWindow* row = nullptr) override;
     IString TargetDirectory() const override { return target; }
     IWindow* HostWindow() override { return this; }
 
@@ -35,6 +35,7 @@ public:
     std::set<UUEncode*> aUUEncodeList;
     std::atomic<int> rows{0};
     std::atomic<int> rowsAdded{0};
+    std::atomic<int> maxRows{0}; // the most rows at once
     // Rows removed by a thread still in the idle-time class, and while stopRequested was set.
     std::atomic<int> removalsAtIdleTime{0};
     std::atomic<int> removalsWhileStopping{0};
