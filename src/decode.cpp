@@ -258,9 +258,10 @@ void UUDecode::EstimateLines() {
     std::uint64_t sum = 0;
     if (parts)
         for (const IString& part : *parts) {
-            InFileStream stream;
+            // Each part is opened once, when it is decoded: the estimate takes the sizes as the
+            // directory has them.
             std::uint64_t size = 0;
-            if (stream.open(part, FileMode::binary) && stream.fileSize(size))
+            if (FileSizeOf(part, size))
                 sum += size;
         }
     const std::uint64_t lines = sum / 62;

@@ -109,6 +109,14 @@ bool FileIdOf(const IString& path, FileId& id) {
     return ::stat(path.c_str(), &status) == 0 && idOfStatus(status, id);
 }
 
+bool FileSizeOf(const IString& path, std::uint64_t& size) {
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    size = static_cast<std::uint64_t>(status.st_size);
+    return true;
+}
+
 IString SystemErrorText(int error) {
     char text[256];
     // The GNU form returns the text, which need not lie in the buffer.

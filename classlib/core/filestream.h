@@ -29,6 +29,8 @@ struct FileId {
 
 // The identity of the file at path (links followed); false, with errno set, when it has none.
 bool FileIdOf(const IString& path, FileId& id);
+// The size of the regular file at path (symbolic links followed), without opening it.
+bool FileSizeOf(const IString& path, std::uint64_t& size);
 // The system's text for an error number (errno), in English.
 IString SystemErrorText(int error);
 

@@ -240,6 +240,15 @@ TEST(FileStream, OnlyRegularFilesOpen) {
     }
     struct stat status {};
     EXPECT_TRUE(::stat(pipe.c_str(), &status) == 0 && S_ISFIFO(status.st_mode));
+    // Sizes without an open: a regular file's (through a link too), nothing else's.
+    WriteFile(dir.file("sized"), std::string(1234, 'x'));
+    ASSERT_EQ(::symlink(dir.file("sized").c_str(), dir.file("link").c_str()), 0);
+    std::uint64_t size = 0;
+    EXPECT_TRUE(FileSizeOf(dir.file("sized").c_str(), size) && size == 1234u);
+    size = 0;
+    EXPECT_TRUE(FileSizeOf(dir.file("link").c_str(), size) && size == 1234u);
+    for (const std::string& path : {pipe, std::string("/dev/null"), dir.file("missing"), dir.path()})
+        EXPECT_FALSE(FileSizeOf(path.c_str(), size)) << path;
     // A regular file is still replaced, or appended to.
     WriteFile(dir.file("f"), "old contents");
     OutFileStream out;
