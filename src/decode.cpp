@@ -209,6 +209,65 @@ void UUDecode::DecodeCheckedLineTo(DecodeLine& line, OutFileStream& output) {
     output.write(reinterpret_cast<const char*>(bytes), produced);
 }
 
+namespace {
+// The length, line end included, of a full line as encoders write it at text: "M", the 60
+// characters of its 15 groups (checked as they are decoded) and at most one more character of
+// the code's range, then LF or CR LF. 0 for any other line. At least 64 bytes are readable.
+std::size_t FullLineLength(const char* text) {
+    if (text[0] != 'M')
+        return 0;
+    const char after = text[61];
+    if (after == '\n')
+        return 62;
+    if (after == '\r')
+        return text[62] == '\n' ? 63 : 0; // a carriage return of its own is dropped: left to the reader
+    if (after < 0x20 || after > 0x60)
+        return 0;
+    if (text[62] == '\n')
+        return 63;
+    return text[62] == '\r' && text[63] == '\n' ? 64 : 0;
+}
+} // namespace
+
+bool UUDecode::DecodeFullWindows(OutFileStream& output, double percentPerLine) {
+    // What ReadWindow and Decode do with a window of four full lines, once the zero character is
+    // known and no short line has come: each line's groups are decoded and written, and the lines
+    // are counted. Any other window goes the way of every line, from its start.
+    if (!fullWindows || shortLineSeen || zeroCharacter == ZeroCharacter::unknown)
+        return true;
+    constexpr std::size_t longestWindow = 4 * 64;
+    constexpr std::size_t lineBytes = 45;
+    for (;;) {
+        if (!inputFile.good() || !inputFile.ensureAvailable(longestWindow))
+            return true;
+        std::size_t available = 0;
+        const char* text = inputFile.bufferedBytes(available);
+        if (available < longestWindow)
+            return true;
+        std::size_t starts[4];
+        std::size_t taken = 0;
+        for (std::size_t& start : starts) {
+            const std::size_t length = FullLineLength(text + taken);
+            if (length == 0)
+                return true;
+            start = taken;
+            taken += length;
+        }
+        auto* out = reinterpret_cast<unsigned char*>(output.room(3 * lineBytes + GroupDecodeWriteSize(15)));
+        if (!out)
+            return true;
+        for (std::size_t i = 0; i < 4; ++i)
+            if (!DecodeGroups(text + starts[i] + 1, 15, out + i * lineBytes))
+                return true; // nothing is committed: the window is read again line by line
+        output.commit(4 * lineBytes);
+        inputFile.consume(taken);
+        for (int i = 0; i < 4; ++i)
+            CountDecodedLine(percentPerLine);
+        if (StopRequested() || output.bad())
+            return false;
+    }
+}
+
 int UUDecode::Decode(OutFileStream& output) {
     const double percentPerLine = lineEstimate ? 100.0 / lineEstimate : 0.0;
     DecodeWindow window;
@@ -244,6 +303,11 @@ int UUDecode::Decode(OutFileStream& output) {
             return 1;
         }
         windowStart = window.line[count - 1].endOffset;
+        const std::int64_t behindWindow = inputFile.tell();
+        if (!DecodeFullWindows(output, percentPerLine))
+            return 0;
+        if (inputFile.tell() != behindWindow)
+            windowStart = inputFile.tell();
         count = ReadWindow(window);
     }
     // So is a window that decided nothing, from its first line on.

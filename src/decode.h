@@ -110,6 +110,13 @@ public:
     int Decode(OutFileStream& output);
     // Reads up to four lines; returns how many of them, from the first, are to be decoded.
     unsigned ReadWindow(DecodeWindow& window);
+    // Decodes the windows ahead that hold four full lines as encoders write them, where they lie
+    // in the input's buffer, straight into the output's; stops in front of the first window that
+    // holds any other line, leaving it to ReadWindow. False when a stop request or an output that
+    // can no longer be written ends decoding.
+    bool DecodeFullWindows(OutFileStream& output, double percentPerLine);
+    // Off: every window is read line by line (for tests that compare the two ways).
+    bool fullWindows = true;
     // 1 when one of the next lines (four, or as many as asked) is an end line; the stream is left
     // as it was.
     int EndAhead(std::size_t lines = 4);

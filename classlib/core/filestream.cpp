@@ -555,6 +555,12 @@ bool OutFileStream::makeRoom(std::size_t n) {
     return n <= buf_.capacity();
 }
 
+char* OutFileStream::room(std::size_t n) {
+    if (fd_ < 0 || bad() || !makeRoom(n) || bad())
+        return nullptr;
+    return buf_.data() + used_;
+}
+
 OutFileStream& OutFileStream::put(char c) {
     if (fd_ < 0 || bad()) {
         setstate(failbit);

@@ -126,6 +126,15 @@ public:
     // bytes follow them, whose contents are undefined. n is at most bufferCapacity().
     const char* readView(std::size_t n, std::size_t& got);
 
+    // The bytes buffered from the read position on, as the file holds them (carriage returns
+    // too, in either mode), and their count; at least 64 readable bytes follow them. Valid until
+    // the next operation on the stream. consume(n) then takes the first n of them as read.
+    const char* bufferedBytes(std::size_t& count) const {
+        count = fd_ < 0 ? 0 : end_ - pos_;
+        return buf_.data() + pos_;
+    }
+    void consume(std::size_t n) { pos_ += n; }
+
     // Byte offset in the file of the next character to be read; -1 when not open. Inline: the
     // decoder asks for it at every line.
     std::int64_t tell() const { return fd_ < 0 ? -1 : bufStart_ + static_cast<std::int64_t>(pos_); }
@@ -186,6 +195,22 @@ public:
     // without looking for line feeds in the text.
     OutFileStream& writeLine(const char* data, std::size_t n);
     bool flush();
+    // Room for n bytes written in place, as they are in either mode, or null when the stream
+    // cannot take them (closed, bad, or n larger than a buffer). commit(k) then takes the first k
+    // of them (k at most n) as written, and commitLine(k) the first k and a line end (CR LF in
+    // text mode, LF in binary mode; k + 2 at most n); the other bytes of the room are not written.
+    char* room(std::size_t n);
+    void commit(std::size_t n) {
+        used_ += n;
+        written_ += n;
+    }
+    void commitLine(std::size_t n) {
+        char* end = buf_.data() + used_ + n;
+        if (mode_ == FileMode::text)
+            *end++ = '\r';
+        *end++ = '\n';
+        commit(static_cast<std::size_t>(end - (buf_.data() + used_)));
+    }
     // Bytes that have gone to this stream since it was opened, as they are on disk.
     std::uint64_t bytesWritten() const { return written_; }
     // The size of the stream's buffer now: it starts small and grows with what is written, up to

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
@@ -42,6 +43,28 @@ TEST(FileStream, TextModeWritesCrLf) {
     out.write("ab\n");
     ASSERT_TRUE(out.close());
     EXPECT_EQ(ReadFile(dir.file("b")), "ab\n");
+}
+
+// Bytes written in place go as they are; a committed line gets the mode's line end.
+TEST(FileStream, RoomInTheBufferTakesBytesAndLinesInPlace) {
+    TempDir dir;
+    for (FileMode mode : {FileMode::text, FileMode::binary}) {
+        OutFileStream out;
+        ASSERT_TRUE(out.open(dir.file("room").c_str(), mode));
+        out.write("a\n");
+        char* room = out.room(8);
+        ASSERT_NE(room, nullptr);
+        std::memcpy(room, "xy\nzWWWW", 8);
+        out.commit(4);
+        room = out.room(8);
+        ASSERT_NE(room, nullptr);
+        std::memcpy(room, "lineWWWW", 8);
+        out.commitLine(4);
+        out.write("b");
+        ASSERT_TRUE(out.close());
+        EXPECT_EQ(out.room(8), nullptr) << "a closed stream takes nothing";
+        EXPECT_EQ(ReadFile(dir.file("room")), mode == FileMode::text ? "a\r\nxy\nzline\r\nb" : "a\nxy\nzline\nb");
+    }
 }
 
 TEST(FileStream, TextModeReadingDropsCrAndFinalCtrlZ) {

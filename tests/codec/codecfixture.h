@@ -126,6 +126,7 @@ protected:
         for (const std::string& part : parts)
             set->insert(part.c_str());
         UUDecode job(DecodeEntry(output.c_str(), set, true), &progress);
+        job.fullWindows = fullWindows;
         int failure = job.DecodeAllParts();
         delete set;
         return failure;
@@ -133,4 +134,6 @@ protected:
 
     TempDir dir;
     RecordingProgress progress;
+    // Whether Decode takes windows of four full lines whole (off: line by line, as any others).
+    bool fullWindows = true;
 };

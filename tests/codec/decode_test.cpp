@@ -1,3 +1,4 @@
+#include "classictext.h"
 #include "codecfixture.h"
 #include "messagetext.h"
 
@@ -265,15 +266,92 @@ TEST_F(DecodeTest, BadInput) {
         {"begin line with no name and a huge mode", "begin 77777777777777777777777777\n#86)C\nend\n", 0, 0,
          3},
     };
-    for (const Case& c : cases) {
-        WriteFile(dir.file("bad.uue"), c.text);
-        progress.errors.clear();
-        EXPECT_EQ(Decode({dir.file("bad.uue")}, dir.file("out")), c.failure) << c.name;
-        EXPECT_EQ(progress.errors.size(), c.errors) << c.name;
-        if (c.outputSize) {
-            EXPECT_EQ(ReadFile(dir.file("out")).size(), c.outputSize) << c.name;
+    for (bool whole : {true, false})
+        for (const Case& c : cases) {
+            fullWindows = whole;
+            WriteFile(dir.file("bad.uue"), c.text);
+            progress.errors.clear();
+            EXPECT_EQ(Decode({dir.file("bad.uue")}, dir.file("out")), c.failure) << c.name << whole;
+            EXPECT_EQ(progress.errors.size(), c.errors) << c.name << whole;
+            if (c.outputSize) {
+                EXPECT_EQ(ReadFile(dir.file("out")).size(), c.outputSize) << c.name << whole;
+            }
         }
-    }
+}
+
+// Windows of four full lines are decoded whole, where they lie; any other line leaves that way
+// for the line-by-line one from the start of its window. Both ways give the same bytes, the same
+// reports and the same percentages, whatever line comes at whatever place of a window.
+TEST_F(DecodeTest, FullWindowsDecodeAsLineByLine) {
+    const std::vector<std::string> data = ClassicBody(RandomBytes(120 * 45 + 20, 3), '`');
+    const std::string full = data[5];
+    auto with = [&](std::size_t at, char c) {
+        std::string line = full;
+        line[at] = c;
+        return line;
+    };
+    const struct {
+        const char* name;
+        std::string line;
+    } others[] = {
+        {"none", ""}, // the data as it is
+        {"62 characters", full + "!"},
+        {"62 characters, the last outside the code", full + "a"},
+        {"63 characters", full + "!!"},
+        {"60 characters", full.substr(0, 60)},
+        {"a carriage return inside", full.substr(0, 30) + "\r" + full.substr(30)},
+        {"a carriage return at the end", full + "\r"},
+        {"a tab at the end", full + "\t"},
+        {"a letter outside the code", with(30, 'a')},
+        {"a NUL byte", with(20, '\0')},
+        {"a Ctrl-Z", with(40, '\x1a')},
+        {"a short line", "#86)C"},
+        {"a line of text", "Hello, world"},
+        {"an empty line", ""},
+        {"a blank", " "},
+        {"an end line", "end"},
+    };
+    for (const char* lineEnd : {"\n", "\r\n"})
+        for (const auto& other : others)
+            for (std::size_t at : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 100, 101, 102, 103}) {
+                std::vector<std::string> lines = data;
+                if (other.name != std::string("none"))
+                    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), other.line);
+                const std::string text =
+                    Join(std::vector<std::string>{"begin 644 x.bin"} + lines + std::vector<std::string>{"end"}, lineEnd);
+                WriteFile(dir.file("in.uue"), text);
+                struct Outcome {
+                    int failure;
+                    bool written;
+                    std::string bytes;
+                    std::vector<std::string> errors;
+                    std::vector<unsigned> percents;
+                } outcomes[2];
+                for (int whole = 0; whole < 2; ++whole) {
+                    ::unlink(dir.file("out").c_str());
+                    progress.errors.clear();
+                    progress.percents.clear();
+                    fullWindows = whole == 1;
+                    Outcome& o = outcomes[whole];
+                    o.failure = Decode({dir.file("in.uue")}, dir.file("out"));
+                    o.written = FileExists(dir.file("out"));
+                    o.bytes = o.written ? ReadFile(dir.file("out")) : "";
+                    for (const IException& error : progress.errors)
+                        o.errors.push_back(error.text().str());
+                    o.percents = progress.percents;
+                }
+                const std::string where = std::string(other.name) + " at line " + std::to_string(at) +
+                                          (lineEnd[0] == '\r' ? " (CR LF)" : " (LF)");
+                EXPECT_EQ(outcomes[1].failure, outcomes[0].failure) << where;
+                EXPECT_EQ(outcomes[1].written, outcomes[0].written) << where;
+                EXPECT_TRUE(outcomes[1].bytes == outcomes[0].bytes) << where;
+                EXPECT_EQ(outcomes[1].errors, outcomes[0].errors) << where;
+                EXPECT_EQ(outcomes[1].percents, outcomes[0].percents) << where;
+                if (other.name == std::string("none")) {
+                    EXPECT_EQ(outcomes[1].failure, 0);
+                    EXPECT_TRUE(outcomes[1].bytes == RandomBytes(120 * 45 + 20, 3));
+                }
+            }
 }
 
 TEST_F(DecodeTest, DirectoryOrMissingPartIsReportedAndKept) {
