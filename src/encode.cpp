@@ -144,11 +144,19 @@ int UUEncode::WriteBody(OutFileStream& output) {
             bytes = block;
         }
         bytesRead += n;
-        line[0] = static_cast<char>((n & 63) + 0x20);
+        const char lengthCharacter = static_cast<char>((n & 63) + 0x20);
         const std::size_t groups = (n + 2) / 3;
-        EncodeGroups(bytes, groups, line + 1);
         const std::size_t length = 1 + 4 * groups;
-        output.writeLine(line, length);
+        // The line is encoded straight into the output's buffer where there is room for it.
+        if (char* room = output.room(1 + GroupEncodeWriteSize(groups) + 2)) {
+            room[0] = lengthCharacter;
+            EncodeGroups(bytes, groups, room + 1);
+            output.commitLine(length);
+        } else {
+            line[0] = lengthCharacter;
+            EncodeGroups(bytes, groups, line + 1);
+            output.writeLine(line, length);
+        }
         charactersWritten += length - 1 + 3; // 4 per group, the length character and CR LF
 
         if (inputFile.good() && theSettings->MultiPartOutput() != 0 && partCounter < maxParts &&
