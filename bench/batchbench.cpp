@@ -35,6 +35,7 @@
 #include <malloc.h>
 #include <random>
 #include <sstream>
+#include <ctime>
 #include <string>
 #include <unistd.h>
 
@@ -70,8 +71,16 @@ void ResetPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+// Processor time of the calling thread, in seconds.
+double ThreadSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 struct Figures {
     double seconds = 1e30;
+    double uiSeconds = 0; // processor time of the user-interface thread
     long peakKb = 0, beforeKb = 0, afterKb = 0, threads = 0;
 };
 
@@ -91,6 +100,7 @@ Figures RunAction(MainWindow& window, const Action& action) {
     figures.beforeKb = Status("VmRSS");
     ResetPeak();
     const auto start = Clock::now();
+    const double uiStart = ThreadSeconds();
     window.postEvent(WM_COMMAND, CMD_SET_TARGET_DIRECTORY, action.target);
     for (const IString& file : action.files)
         window.postEvent(WM_COMMAND, CMD_ADD_FILE, file);
@@ -110,7 +120,10 @@ Figures RunAction(MainWindow& window, const Action& action) {
     }
     QCoreApplication::processEvents();
     figures.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    figures.uiSeconds = ThreadSeconds() - uiStart;
     figures.peakKb = Status("VmHWM");
+    // Measured as before the action: what the allocator keeps of freed memory is given back first.
+    ::malloc_trim(0);
     figures.afterKb = Status("VmRSS");
     return figures;
 }
@@ -118,6 +131,8 @@ Figures RunAction(MainWindow& window, const Action& action) {
 // The best time, the highest peak and thread count, the size before the first round and after
 // the latest one.
 void Keep(Figures& kept, const Figures& round, int index) {
+    if (round.seconds < kept.seconds)
+        kept.uiSeconds = round.uiSeconds;
     kept.seconds = std::min(kept.seconds, round.seconds);
     kept.peakKb = std::max(kept.peakKb, round.peakKb);
     kept.threads = std::max(kept.threads, round.threads);
@@ -158,9 +173,9 @@ std::string ReadAll(const fs::path& path) {
 }
 
 void Print(const char* direction, std::size_t count, const Figures& jobs, double codec) {
-    std::printf("%-7s %zu files: jobs %.2f s, one thread %.2f s (%.2fx); peak %.1f MB (before the first round %.1f MB, "
+    std::printf("%-7s %zu files: jobs %.2f s (user-interface thread busy %.2f s), one thread %.2f s (%.2fx); peak %.1f MB (before the first round %.1f MB, "
                 "after the last %.1f MB); at most %ld threads\n",
-                direction, count, jobs.seconds, codec, jobs.seconds / codec, jobs.peakKb / 1024.0,
+                direction, count, jobs.seconds, jobs.uiSeconds, codec, jobs.seconds / codec, jobs.peakKb / 1024.0,
                 jobs.beforeKb / 1024.0, jobs.afterKb / 1024.0, jobs.threads);
 }
 } // namespace

@@ -1,41 +1,83 @@
 #!/usr/bin/env bash
-# Side by side on one 64 MiB file of random bytes: uubench encode/decode against sharutils
-# uuencode/uudecode. Each command runs 7 times into a fresh output; the best wall time counts.
-# MB/s are of the 64 MiB of data in both directions. Checks that every output is byte-exact.
+# Side by side on one 64 MiB file of random bytes, in one run: uubench encode/decode, sharutils
+# uuencode/uudecode, and `cat` of the same encoded file (a plain copy: what reading and writing
+# that many bytes costs on this disk). Then a multi-part decode: the same 640 KiB of data as
+# parts of 1 KB and as one file.
+#
+# The commands take turns, round after round (7 rounds), each into a fresh output after a
+# `sync`, so that a busy moment of a shared machine or the write-back of an earlier output
+# weighs on all of them alike; the best wall time of each counts, and the ratios are of those.
+# Checks that every output is byte-exact. The work directory must be on a disk's file system,
+# not tmpfs (the copy would cost nothing there); by default it is BUILD_DIR/compare-work.
 # Usage: bench/compare.sh BUILD_DIR [WORK_DIR]
 set -euo pipefail
 build=$(cd "$1" && pwd)
-work=${2:-$(mktemp -d)}
-mkdir -p "$work/ours" "$work/shar"
+work=${2:-$build/compare-work}
+mkdir -p "$work"
+if [ "$(stat -f -c %T "$work")" = tmpfs ]; then
+    echo "compare.sh: $work is on tmpfs; give a directory on a disk" >&2
+    exit 2
+fi
 cd "$work"
+rm -rf ours shar copy parts one
+mkdir -p ours shar copy parts one
 size=$((64 * 1024 * 1024))
+small=$((640 * 1024))
+rounds=7
 head -c $size /dev/urandom > data.bin
+head -c $small /dev/urandom > small.bin
 
-best() { # best wall time in seconds of a command run 7 times; $1 is the output to remove first
-    local out=$1 t best=999
+# Wall time in seconds of one run of a command; $1 is the output to remove first.
+once() {
+    local out=$1
     shift
-    for _ in 1 2 3 4 5 6 7; do
-        rm -f "$out"
-        sync
-        t=$( { TIMEFORMAT=%3R; time "$@" >/dev/null 2>&1; } 2>&1 | tail -1)
-        best=$(echo "$t $best" | awk '{print ($1 < $2) ? $1 : $2}')
-    done
-    echo "$best"
+    rm -f "$out"
+    sync
+    { TIMEFORMAT=%3R; time "$@" >/dev/null 2>&1; } 2>&1 | tail -1
 }
-mbs() { echo "$1" | awk -v s=$size '{printf "%.0f", s / 1e6 / ($1 > 0 ? $1 : 0.001)}'; }
+declare -A best
+keep() { # keep NAME SECONDS: the lowest time of NAME
+    local old=${best[$1]:-999}
+    best[$1]=$(echo "$2 $old" | awk '{print ($1 < $2) ? $1 : $2}')
+}
 
-ours_enc=$(best ours/data.000 "$build/uubench" encode data.bin ours)
-shar_enc=$(best shar/data.uue sh -c 'uuencode data.bin data.bin > shar/data.uue')
-ours_dec=$(best ours/out.bin "$build/uubench" decode ours/out.bin ours/data.000)
-shar_dec=$(best shar/out.bin uudecode -o shar/out.bin shar/data.uue)
+# The inputs of the decodes and the copy, made once.
+"$build/uubench" encode data.bin ours
+"$build/uubench" encode small.bin parts --part-size 1
+"$build/uubench" encode small.bin one
+part_count=$(ls parts | wc -l)
+
+for _ in $(seq $rounds); do
+    keep ours_enc "$(once ours/enc/data.000 sh -c "mkdir -p ours/enc && '$build/uubench' encode data.bin ours/enc")"
+    keep cat "$(once copy/data.000 sh -c 'cat ours/data.000 > copy/data.000')"
+    keep ours_dec "$(once ours/out.bin "$build/uubench" decode ours/out.bin ours/data.000)"
+    keep shar_enc "$(once shar/data.uue sh -c 'uuencode data.bin data.bin > shar/data.uue')"
+    keep shar_dec "$(once shar/out.bin uudecode -o shar/out.bin shar/data.uue)"
+    keep parts_dec "$(once parts.out sh -c "'$build/uubench' decode parts.out parts/*")"
+    keep one_dec "$(once one.out "$build/uubench" decode one.out one/small.000)"
+done
+
 cmp data.bin ours/out.bin
 cmp data.bin shar/out.bin
+cmp ours/data.000 ours/enc/data.000
+cmp ours/data.000 copy/data.000
+cmp small.bin parts.out
+cmp small.bin one.out
 # The same body lines: sharutils writes a backquote for 0, LF line ends, and always a zero-length
 # line before "end" (ours only when the size is a multiple of 45).
 cmp <(sed -n '/^begin /,/^end/p' ours/data.000 | tr -d '\r' | tr ' ' '`' | sed 1d | grep -v '^`$') \
     <(sed -n '/^begin /,/^end/p' shar/data.uue | sed 1d | grep -v '^`$')
-printf '%-10s %10s %10s %8s\n' direction ours sharutils ratio
-printf '%-10s %7s MB/s %5s MB/s %7s\n' encode "$(mbs "$ours_enc")" "$(mbs "$shar_enc")" \
-    "$(echo "$shar_enc $ours_enc" | awk '{printf "%.1fx", $1 / $2}')"
-printf '%-10s %7s MB/s %5s MB/s %7s\n' decode "$(mbs "$ours_dec")" "$(mbs "$shar_dec")" \
-    "$(echo "$shar_dec $ours_dec" | awk '{printf "%.1fx", $1 / $2}')"
+
+mbs() { echo "$1" | awk -v s=$size '{printf "%.0f", s / 1e6 / ($1 > 0 ? $1 : 0.001)}'; }
+ratio() { echo "$1 $2" | awk '{printf "%.2fx", $1 / ($2 > 0 ? $2 : 0.001)}'; }
+encoded=$(stat -c %s ours/data.000)
+echo "64 MiB of data ($((encoded / 1000000)) MB encoded), best of $rounds rounds, on $(stat -f -c %T .) in $work"
+printf '%-8s %9s %9s %9s %9s %12s %12s\n' direction ours sharutils cat ours/cat sharutils/ours ''
+printf '%-8s %7ss %8ss %8ss %9s %12s   (%s MB/s; sharutils %s MB/s)\n' encode "${best[ours_enc]}" "${best[shar_enc]}" \
+    "${best[cat]}" "$(ratio "${best[ours_enc]}" "${best[cat]}")" "$(ratio "${best[shar_enc]}" "${best[ours_enc]}")" \
+    "$(mbs "${best[ours_enc]}")" "$(mbs "${best[shar_enc]}")"
+printf '%-8s %7ss %8ss %8ss %9s %12s   (%s MB/s; sharutils %s MB/s)\n' decode "${best[ours_dec]}" "${best[shar_dec]}" \
+    "${best[cat]}" "$(ratio "${best[ours_dec]}" "${best[cat]}")" "$(ratio "${best[shar_dec]}" "${best[ours_dec]}")" \
+    "$(mbs "${best[ours_dec]}")" "$(mbs "${best[shar_dec]}")"
+echo "640 KiB decoded from $part_count parts of 1 KB: ${best[parts_dec]} s; from one file: ${best[one_dec]} s" \
+    "($(ratio "${best[parts_dec]}" "${best[one_dec]}"))"
