@@ -115,9 +115,12 @@ shot 1-selected
 xdotool key Delete
 boxes=$(answer_boxes 1)
 [ "$boxes" = 2 ] || fail "1: $boxes boxes instead of one refusal from each pane"
-[ -e $growing ] || fail "1: the growing output was deleted"
-cmp -s in/d1.uue d1.uue.original || fail "1: the source was deleted or changed while the job ran"
-grep -q "^.d1.bin.ostrel-incomplete$" <(ls -A out) || fail "1: the output being written looks finished: $growing"
+# Two refusals show the job was running at Del; it may end while the boxes are answered, so
+# the files are checked as the job leaves them at either point: a growing output deleted by the
+# pane could not be put in place, and a source is deleted only together with the whole output.
+[ "$growing" = "out/.d1.bin.ostrel-incomplete" ] || fail "1: the output being written looks finished: $growing"
+[ -e $growing ] || [ -e out/d1.bin ] || fail "1: the growing output was deleted"
+cmp -s in/d1.uue d1.uue.original || [ -e out/d1.bin ] || fail "1: the source was deleted or changed while the job ran"
 idle
 for _ in $(seq 1 600); do [ -e out/d1.bin ] && [ ! -e in/d1.uue ] && break; sleep 0.1; done
 cmp -s out/d1.bin d1.bin.original || fail "1: d1.bin does not hold the original bytes"
