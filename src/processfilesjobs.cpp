@@ -1,8 +1,8 @@
 // The passes of ProcessFiles that build the jobs, with their questions.
 #include "processfiles.h"
 
-#include "decode.h"
-#include "encode.h"
+#include "decodejob.h"
+#include "encodejob.h"
 #include "existingfiledialog.h"
 #include "filestream.h"
 #include "globals.h"
@@ -29,14 +29,14 @@ bool Exists(const IString& path) {
 } // namespace
 
 ProcessFiles::ProcessFiles(const std::set<IString>& droppedFiles, ISetCanvas* progressCanvas, JobHost* mainWindow,
-                           IWindow* container, std::set<UUDecode*>& decodeSet, std::set<UUEncode*>& encodeList)
+                           IWindow* container, std::set<DecodeJob*>& decodeSet, std::set<EncodeJob*>& encodeList)
     : mainWindow(mainWindow) {
     IString targetDirectory = mainWindow->TargetDirectory();
     AppendBackslash(targetDirectory);
     if (!Classify(droppedFiles, targetDirectory) || !StartDecodeJobs(progressCanvas, container, decodeSet))
         return;
     for (const IString& path : aUUEncodeFileSet)
-        encodeList.insert(new UUEncode(path, progressCanvas, mainWindow, container, targetDirectory));
+        encodeList.insert(new EncodeJob(path, progressCanvas, mainWindow, container, targetDirectory));
 }
 
 ProcessFiles::~ProcessFiles() {
@@ -107,7 +107,7 @@ void ProcessFiles::TellSpecialFilesLeftOut(const std::vector<IString>& paths) {
               IMessageBox::okButton | IMessageBox::warningIcon | IMessageBox::applicationModal);
 }
 
-bool ProcessFiles::StartDecodeJobs(ISetCanvas* progressCanvas, IWindow* container, std::set<UUDecode*>& decodeSet) {
+bool ProcessFiles::StartDecodeJobs(ISetCanvas* progressCanvas, IWindow* container, std::set<DecodeJob*>& decodeSet) {
     // Every entry left in the set is still to be examined; one leaves it when it gets its job, is
     // skipped or dropped. The outputs of the jobs started so far still count for a new path.
     std::set<IString> startedOutputs;
@@ -154,14 +154,14 @@ bool ProcessFiles::StartDecodeJobs(ISetCanvas* progressCanvas, IWindow* containe
         if (!parts)
             continue;
         decodeSet.insert(
-            new UUDecode(DecodeEntry(outputPath, parts, mayOverwrite), progressCanvas, mainWindow, container));
+            new DecodeJob(DecodeEntry(outputPath, parts, mayOverwrite), progressCanvas, mainWindow, container));
         startedOutputs.insert(outputPath);
         aDecodeEntrySet.erase(outputPath); // the job owns the part set now
     }
     return true;
 }
 
-void ProcessFiles::Cancel(const std::set<UUDecode*>& decodeSet) {
+void ProcessFiles::Cancel(const std::set<DecodeJob*>& decodeSet) {
     if (!decodeSet.empty())
         stopRequested = 1;
 }

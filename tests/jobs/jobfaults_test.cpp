@@ -39,7 +39,7 @@ protected:
         for (const std::string& part : parts)
             set->insert((in + part).c_str());
         host->aUUDecodeSet.insert(
-            new UUDecode(DecodeEntry(output.c_str(), set), &host->progressCanvas, host.get(), pane.get()));
+            new DecodeJob(DecodeEntry(output.c_str(), set), &host->progressCanvas, host.get(), pane.get()));
     }
 };
 
