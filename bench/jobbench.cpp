@@ -153,10 +153,9 @@ int main(int argc, char** argv) {
     const auto [decodeJobs, decodeCodec] = BestOfEach(
         [&] { host.Run(dir / "encoded" / "data.000"); },
         [&] {
-            auto* parts = new PartSet{(dir / "encoded" / "data.000").c_str()};
-            UUDecode codec(DecodeEntry(codecDir + "data.bin", parts, true), &quiet);
+            UUDecode codec(DecodeEntry(codecDir + "data.bin", PartSet{(dir / "encoded" / "data.000").c_str()}, true),
+                           &quiet);
             codec.DecodeAllParts();
-            delete parts;
         },
         [&] {
             fs::remove(dir / "encoded" / "data.bin");

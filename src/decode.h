@@ -52,7 +52,7 @@ class UUDecode : public DecodeEntry {
 public:
     enum LineKind { otherLine = 0, fullLine = 1, endLine = 2 };
 
-    // progress must outlive the job; the part set is the entry's, deleted by the job's run.
+    // progress must outlive the job; the job keeps a copy of the entry, its part set included.
     // questions (may be null: then a file that appears at the output's name is left alone) asks
     // about a user's file at the output's name that the entry may not replace.
     UUDecode(const DecodeEntry& entry, JobProgress* progress, EncodeQuestions* questions = nullptr);

@@ -58,8 +58,6 @@ void DecodeJob::Run() {
     } catch (...) {
         JobOutput::ReportUnexpected(*row, std::current_exception());
     }
-    delete parts;
-    parts = nullptr;
     // Only an output that is in place is announced.
     if (outputCommitted)
         row->FileCreated(outputPath);

@@ -27,8 +27,6 @@ public:
     // running and in their sets.
     ProcessFiles(const std::set<IString>& droppedFiles, ISetCanvas* progressCanvas, JobHost* mainWindow,
                  IWindow* container, std::set<DecodeJob*>& decodeSet, std::set<EncodeJob*>& encodeList);
-    // Releases the part sets that no job took.
-    ~ProcessFiles();
     ProcessFiles(const ProcessFiles&) = delete;
     ProcessFiles& operator=(const ProcessFiles&) = delete;
 

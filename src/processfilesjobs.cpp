@@ -39,11 +39,6 @@ ProcessFiles::ProcessFiles(const std::set<IString>& droppedFiles, ISetCanvas* pr
         encodeList.insert(new EncodeJob(path, progressCanvas, mainWindow, container, targetDirectory));
 }
 
-ProcessFiles::~ProcessFiles() {
-    for (auto& [outputPath, entry] : aDecodeEntrySet)
-        delete entry.Parts();
-}
-
 bool ProcessFiles::Classify(const std::set<IString>& droppedFiles, const IString& targetDirectory) {
     IString currentBeginOutput;
     std::vector<IString> specialFiles;
@@ -67,7 +62,7 @@ bool ProcessFiles::Classify(const std::set<IString>& droppedFiles, const IString
                 break;
             }
             currentBeginOutput = outputPath;
-            aDecodeEntrySet.emplace(outputPath, DecodeEntry(outputPath, new PartSet{path}));
+            aDecodeEntrySet.emplace(outputPath, DecodeEntry(outputPath, PartSet{path}));
             break;
         }
         case encodedRefusedName:
@@ -80,7 +75,7 @@ bool ProcessFiles::Classify(const std::set<IString>& droppedFiles, const IString
         case encodedContinuation: {
             auto entry = aDecodeEntrySet.find(currentBeginOutput);
             if (entry != aDecodeEntrySet.end())
-                entry->second.Parts()->insert(path);
+                entry->second.AddPart(path);
             else if (AskContinuation(path) == 2)
                 return false;
             break;
@@ -113,11 +108,12 @@ bool ProcessFiles::StartDecodeJobs(ISetCanvas* progressCanvas, IWindow* containe
     std::set<IString> startedOutputs;
     while (!aDecodeEntrySet.empty()) {
         IString outputPath = aDecodeEntrySet.begin()->first;
-        PartSet* parts = aDecodeEntrySet.begin()->second.Parts();
+        PartSet parts = aDecodeEntrySet.begin()->second.Parts();
         bool settled = false;
+        bool dropped = false;
         bool mayOverwrite = theSettings->OverwriteDecodedFiles() != 0;
         while (!settled) {
-            if (theSettings->ConfirmFileOrder() != 0 && parts->size() > 1 && AskFileOrder() == 2) {
+            if (theSettings->ConfirmFileOrder() != 0 && parts.size() > 1 && AskFileOrder() == 2) {
                 Cancel(decodeSet);
                 return false;
             }
@@ -133,8 +129,7 @@ bool ProcessFiles::StartDecodeJobs(ISetCanvas* progressCanvas, IWindow* containe
                 aDecodeEntrySet.erase(outputPath);
                 if (aDecodeEntrySet.count(newPath) || startedOutputs.count(newPath)) {
                     // Another output has that path already: it keeps it, this one is dropped.
-                    delete parts;
-                    parts = nullptr;
+                    dropped = true;
                     break;
                 }
                 outputPath = newPath;
@@ -143,20 +138,19 @@ bool ProcessFiles::StartDecodeJobs(ISetCanvas* progressCanvas, IWindow* containe
                 break;
             case 2:
                 aDecodeEntrySet.erase(outputPath);
-                delete parts;
-                parts = nullptr;
+                dropped = true;
                 break;
             default:
                 Cancel(decodeSet);
                 return false;
             }
         }
-        if (!parts)
+        if (dropped)
             continue;
         decodeSet.insert(
-            new DecodeJob(DecodeEntry(outputPath, parts, mayOverwrite), progressCanvas, mainWindow, container));
+            new DecodeJob(DecodeEntry(outputPath, std::move(parts), mayOverwrite), progressCanvas, mainWindow, container));
         startedOutputs.insert(outputPath);
-        aDecodeEntrySet.erase(outputPath); // the job owns the part set now
+        aDecodeEntrySet.erase(outputPath); // the job holds its own entry now
     }
     return true;
 }
