@@ -19,6 +19,9 @@ constexpr unsigned long messageNotReadable = 32933;
 constexpr unsigned long messageSizeDiffers = 5100;
 constexpr unsigned long messageNotDeleted = 5010;
 constexpr unsigned long messageOutputGone = 5173;
+// The line that the location of an invalid character in the data names: a fixed number rather
+// than this file's line, so that a report names the same place however the code around it moves.
+constexpr unsigned long invalidCharacterLine = 510;
 } // namespace
 
 UUDecode::UUDecode(const DecodeEntry& entry, JobProgress* progress, EncodeQuestions* questions)
@@ -126,7 +129,7 @@ void UUDecode::CheckShortLines(const DecodeWindow& window, unsigned count) {
 
 void UUDecode::ThrowInvalidCharacter() {
     IInvalidRequest error(MessageText(messageInvalidCharacter), 0, IException::unrecoverable);
-    error.addLocation({"decode", "UUDecode::Decode(ofstream&)", 510});
+    error.addLocation({"decode", "UUDecode::Decode(ofstream&)", invalidCharacterLine});
     throw error;
 }
 

@@ -64,10 +64,12 @@ public:
     // them all (5173), as does one that cannot be put on disk (5170).
     void DeleteSources();
 
-    // Decodes every part into outputPath (steps 5 to 10 of the job's run, without its row set-up).
-    // The output is written beside its name and put in place, complete, at the end
-    // (outputCommitted; outputPath may have become a name the user gave); a stopped job or one
-    // whose output could not be written leaves nothing. The output is never one of the parts, nor
+    // Decodes every part into outputPath: the decode job's whole file work (claiming the parts
+    // and the output, searching and decoding each part in order, checking that the data ended
+    // whole and had its size, putting the output in place), without its row or thread. The output
+    // is written beside its name and put in place, complete, at the end (outputCommitted;
+    // outputPath may have become a name the user gave); a stopped job or one whose output could
+    // not be written leaves nothing. The output is never one of the parts, nor
     // a file another running job reads or writes, nor a user's file the entry may not replace
     // unless the user says so. Returns the failure flag: 1 when data was damaged or incomplete
     // (reported once per output), a file failed or a stop was requested, so that the parts are
