@@ -1,27 +1,18 @@
-// The passes of ProcessFiles that build the jobs, with their questions.
+// The passes of ProcessFiles: the files of one action sorted into outputs to decode and files to
+// encode, then the decode jobs started after their questions, then the encode jobs. The questions
+// themselves are in processfilesquestions.cpp, recognition in processfilesrecognition.cpp.
 #include "processfiles.h"
 
 #include "decodejob.h"
 #include "encodejob.h"
-#include "existingfiledialog.h"
 #include "filestream.h"
 #include "globals.h"
-#include "iexception.h"
-#include "imessagebox.h"
 #include "ipathinfo.h"
 #include "jobhost.h"
-#include "messagetext.h"
 #include "pathhelpers.h"
 #include "settingsprofile.h"
 
 namespace {
-constexpr unsigned long messageContinuation = 5007;
-constexpr unsigned long messageFileOrder = 3009;
-constexpr unsigned long messageSpecialFilesLeftOut = 5101;
-constexpr unsigned long messageRefusedName = 5200;
-constexpr unsigned long messageNameTaken = 5202;
-constexpr unsigned long helpMultiPart = 340;
-
 bool Exists(const IString& path) {
     InFileStream probe;
     return probe.open(path, FileMode::text);
@@ -90,18 +81,6 @@ bool ProcessFiles::Classify(const std::set<IString>& droppedFiles, const IString
     return true;
 }
 
-void ProcessFiles::TellSpecialFilesLeftOut(const std::vector<IString>& paths) {
-    IString names;
-    for (const IString& path : paths) {
-        if (!names.isEmpty())
-            names += '\n';
-        names += FileNameOf(path);
-    }
-    IMessageBox(mainWindow->HostWindow())
-        .show(MessageText(messageSpecialFilesLeftOut, {names}),
-              IMessageBox::okButton | IMessageBox::warningIcon | IMessageBox::applicationModal);
-}
-
 bool ProcessFiles::StartDecodeJobs(ISetCanvas* progressCanvas, IWindow* container, std::set<DecodeJob*>& decodeSet) {
     // Every entry left in the set is still to be examined; one leaves it when it gets its job, is
     // skipped or dropped. The outputs of the jobs started so far still count for a new path.
@@ -158,41 +137,4 @@ bool ProcessFiles::StartDecodeJobs(ISetCanvas* progressCanvas, IWindow* containe
 void ProcessFiles::Cancel(const std::set<DecodeJob*>& decodeSet) {
     if (!decodeSet.empty())
         stopRequested = 1;
-}
-
-int ProcessFiles::AskContinuation(const IString& path) {
-    const IString name = path.subString(path.lastIndexOf('/'));
-    return AskSkipOrCancel(MessageText(messageContinuation, {name}));
-}
-
-int ProcessFiles::AskRefusedName(const IString& path, const IString& name) {
-    return AskSkipOrCancel(MessageText(messageRefusedName, {FileNameOf(path), name}));
-}
-
-int ProcessFiles::AskNameTaken(const IString& path, const IString& name) {
-    return AskSkipOrCancel(MessageText(messageNameTaken, {FileNameOf(path), name}));
-}
-
-int ProcessFiles::AskSkipOrCancel(const IString& text) {
-    IMessageBox box(mainWindow->HostWindow());
-    IMessageBox::Response answer =
-        box.show(text,
-                 IMessageBox::okCancelButton | IMessageBox::defButton1 | IMessageBox::warningIcon |
-                     IMessageBox::applicationModal,
-                 helpMultiPart);
-    return answer == IMessageBox::cancel ? 2 : 1;
-}
-
-int ProcessFiles::AskFileOrder() {
-    IMessageBox box(mainWindow->HostWindow());
-    IMessageBox::Response answer =
-        box.show(MessageText(messageFileOrder),
-                 IMessageBox::okCancelButton | IMessageBox::defButton1 | IMessageBox::informationIcon |
-                     IMessageBox::applicationModal,
-                 helpMultiPart);
-    return answer == IMessageBox::cancel ? 2 : 1;
-}
-
-int ProcessFiles::AskExistingOutput(const IString& outputPath, IString& newPath) {
-    return AskExistingFile(mainWindow->HostWindow(), outputPath, outputPath, newPath);
 }
