@@ -1,5 +1,5 @@
 // The decode job's life around its file work: its row, its thread, deleting its sources.
-#include "decode.h"
+#include "decodejob.h"
 
 #include "commands.h"
 #include "globals.h"
@@ -15,7 +15,7 @@
 #include "pathhelpers.h"
 #include "settingsprofile.h"
 
-UUDecode::UUDecode(const DecodeEntry& entry, ISetCanvas* progressCanvas, JobHost* mainWindow, IWindow* container)
+DecodeJob::DecodeJob(const DecodeEntry& entry, ISetCanvas* progressCanvas, JobHost* mainWindow, IWindow* container)
     : UUDecode(entry, nullptr) {
     auto ownRow = std::make_unique<JobRow>(progressCanvas, mainWindow->HostWindow(), container);
     row = ownRow.get();
@@ -34,7 +34,9 @@ UUDecode::UUDecode(const DecodeEntry& entry, ISetCanvas* progressCanvas, JobHost
     JobThreads::Start(thread, [this] { Run(); });
 }
 
-void UUDecode::Run() {
+DecodeJob::~DecodeJob() = default;
+
+void DecodeJob::Run() {
     try {
         row->ShowArea();
         row->SetOutputName(outputPath, true);
@@ -56,8 +58,6 @@ void UUDecode::Run() {
     } catch (...) {
         JobOutput::ReportUnexpected(*row, std::current_exception());
     }
-    delete parts;
-    parts = nullptr;
     // Only an output that is in place is announced.
     if (outputCommitted)
         row->FileCreated(outputPath);
