@@ -160,10 +160,8 @@ void EncodeOnOneThread(const Action& action) {
 void DecodeOnOneThread(const Action& action, const std::vector<IString>& outputs) {
     QuietProgress quiet;
     for (std::size_t i = 0; i < action.files.size(); ++i) {
-        auto* parts = new PartSet{action.files[i]};
-        UUDecode codec(DecodeEntry(outputs[i], parts, true), &quiet);
+        UUDecode codec(DecodeEntry(outputs[i], PartSet{action.files[i]}, true), &quiet);
         codec.DecodeAllParts();
-        delete parts;
     }
 }
 

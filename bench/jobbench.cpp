@@ -1,8 +1,8 @@
 // jobbench: encodes and decodes one 64 MiB file through the jobs themselves (ProcessFiles, job
 // threads, progress rows, headless), and through the bare codec, and prints both MB/s for each
 // direction with the jobs' cost over the codec. Best of three runs each.
-#include "decode.h"
-#include "encode.h"
+#include "decodejob.h"
+#include "encodejob.h"
 
 #include <unistd.h>
 #include "finishjob.h"
@@ -64,8 +64,8 @@ public:
     IString target;
     ISetCanvas canvas;
     QEventLoop loop;
-    std::set<UUDecode*> decodes;
-    std::set<UUEncode*> encodes;
+    std::set<DecodeJob*> decodes;
+    std::set<EncodeJob*> encodes;
 
 protected:
     void QuitWhenIdle() {
@@ -74,9 +74,9 @@ protected:
     }
     bool command(ICommandEvent& event) override {
         if (event.commandId() == 2004)
-            FinishJob(decodes, static_cast<UUDecode*>(event.value().asPointer()));
+            FinishJob(decodes, static_cast<DecodeJob*>(event.value().asPointer()));
         else if (event.commandId() == 322)
-            FinishJob(encodes, static_cast<UUEncode*>(event.value().asPointer()));
+            FinishJob(encodes, static_cast<EncodeJob*>(event.value().asPointer()));
         else
             return false;
         QuitWhenIdle();
@@ -153,10 +153,9 @@ int main(int argc, char** argv) {
     const auto [decodeJobs, decodeCodec] = BestOfEach(
         [&] { host.Run(dir / "encoded" / "data.000"); },
         [&] {
-            auto* parts = new PartSet{(dir / "encoded" / "data.000").c_str()};
-            UUDecode codec(DecodeEntry(codecDir + "data.bin", parts, true), &quiet);
+            UUDecode codec(DecodeEntry(codecDir + "data.bin", PartSet{(dir / "encoded" / "data.000").c_str()}, true),
+                           &quiet);
             codec.DecodeAllParts();
-            delete parts;
         },
         [&] {
             fs::remove(dir / "encoded" / "data.bin");

@@ -96,7 +96,7 @@ void Decode(const std::string& output, const std::vector<std::string>& parts) {
         throw Failure{"parts are decoded in name order: give them in that order"};
     PartSet partSet(parts.begin(), parts.end());
     SilentProgress progress;
-    UUDecode job(DecodeEntry(output.c_str(), &partSet, true), &progress);
+    UUDecode job(DecodeEntry(output.c_str(), partSet, true), &progress);
     if (job.DecodeAllParts() != 0)
         throw Failure{"decoding into " + output + " failed\n" + ErrorsOf(progress)};
 }

@@ -135,7 +135,7 @@ void ExpectRoundTrip(const std::vector<std::string>& paths, const std::string& d
     Recorder progress;
     PartSet parts(paths.begin(), paths.end());
     const std::string output = scratch + "decoded";
-    UUDecode job(DecodeEntry(output.c_str(), &parts, true), &progress);
+    UUDecode job(DecodeEntry(output.c_str(), parts, true), &progress);
     if (job.DecodeAllParts() != 0 || progress.errors != 0 || ReadBytes(output) != data)
         __builtin_trap();
 }
@@ -294,10 +294,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Recorder progress;
     PartSet one{first.c_str()};
-    UUDecode single(DecodeEntry(output.c_str(), &one, true), &progress);
+    UUDecode single(DecodeEntry(output.c_str(), one, true), &progress);
     single.DecodeAllParts();
     PartSet two{first.c_str(), second.c_str()};
-    UUDecode parts(DecodeEntry(output.c_str(), &two, true), &progress);
+    UUDecode parts(DecodeEntry(output.c_str(), two, true), &progress);
     parts.DecodeAllParts();
 
     if (size > 0) {

@@ -8,9 +8,9 @@ inline constexpr unsigned long CMD_DIRECTORY = 2000;
 inline constexpr unsigned long CMD_ADD_FILE = 2001;             // full path of a file to process
 inline constexpr unsigned long CMD_PROCESS_FILES = 2002;        // 0: the file list is complete
 inline constexpr unsigned long CMD_SET_TARGET_DIRECTORY = 2003; // the output directory
-inline constexpr unsigned long CMD_DECODE_DONE = 2004;          // the finished UUDecode
+inline constexpr unsigned long CMD_DECODE_DONE = 2004;          // the finished DecodeJob
 inline constexpr unsigned long CMD_FILE_CREATED = 2006;         // full path of a written file
-inline constexpr unsigned long CMD_ENCODE_DONE = 322;           // the finished UUEncode
+inline constexpr unsigned long CMD_ENCODE_DONE = 322;           // the finished EncodeJob
 
 // Menu commands.
 inline constexpr unsigned long CMD_PROCESS_SELECTED = 4001;

@@ -19,6 +19,9 @@ constexpr unsigned long messageNotReadable = 32933;
 constexpr unsigned long messageSizeDiffers = 5100;
 constexpr unsigned long messageNotDeleted = 5010;
 constexpr unsigned long messageOutputGone = 5173;
+// The line that the location of an invalid character in the data names: a fixed number rather
+// than this file's line, so that a report names the same place however the code around it moves.
+constexpr unsigned long invalidCharacterLine = 510;
 } // namespace
 
 UUDecode::UUDecode(const DecodeEntry& entry, JobProgress* progress, EncodeQuestions* questions)
@@ -131,7 +134,7 @@ void UUDecode::CheckShortLines(const DecodeWindow& window, unsigned count) {
 
 void UUDecode::ThrowInvalidCharacter() {
     IInvalidRequest error(MessageText(messageInvalidCharacter), 0, IException::unrecoverable);
-    error.addLocation({"decode", "UUDecode::Decode(ofstream&)", 510});
+    error.addLocation({"decode", "UUDecode::Decode(ofstream&)", invalidCharacterLine});
     throw error;
 }
 
@@ -320,14 +323,13 @@ int UUDecode::Decode(OutFileStream& output) {
 
 void UUDecode::EstimateLines() {
     std::uint64_t sum = 0;
-    if (parts)
-        for (const IString& part : *parts) {
-            // Each part is opened once, when it is decoded: the estimate takes the sizes as the
-            // directory has them.
-            std::uint64_t size = 0;
-            if (FileSizeOf(part, size))
-                sum += size;
-        }
+    for (const IString& part : parts) {
+        // Each part is opened once, when it is decoded: the estimate takes the sizes as the
+        // directory has them.
+        std::uint64_t size = 0;
+        if (FileSizeOf(part, size))
+            sum += size;
+    }
     const std::uint64_t lines = sum / 62;
     // Below 50 lines the estimate wraps to a huge number, so no percentage is ever shown.
     lineEstimate = lines < 50 ? static_cast<std::uint32_t>(lines - 50)
@@ -348,12 +350,11 @@ void UUDecode::Report(unsigned long messageId, const IString& path) {
 }
 
 bool UUDecode::OpenOutput() {
-    if (parts)
-        for (const IString& part : *parts)
-            if (!claims.AddInput(part)) {
-                Report(messageInputInUse, part);
-                return false;
-            }
+    for (const IString& part : parts)
+        if (!claims.AddInput(part)) {
+            Report(messageInputInUse, part);
+            return false;
+        }
     // Whether a user's file may be replaced was settled before the job was made; a file that
     // appeared since is asked about.
     const IString asked = outputPath;
@@ -424,8 +425,7 @@ int UUDecode::DecodeAllParts() {
 
 bool UUDecode::DecodeParts() {
     bool stopped = false;
-    static const PartSet noParts;
-    for (const IString& part : parts ? *parts : noParts) {
+    for (const IString& part : parts) {
         // A later part is searched like the first: its data may follow lines of text.
         currentPart = part;
         afterDataLine = false;
@@ -511,7 +511,7 @@ void UUDecode::ReportPart(unsigned long messageId, const IString& part) {
 }
 
 void UUDecode::DeleteSources() {
-    if (!parts)
+    if (parts.empty())
         return;
     // Each part goes only while the decoded file stands for it: whole, on disk, and still the
     // file at its name (not deleted or replaced meanwhile).
@@ -520,7 +520,7 @@ void UUDecode::DeleteSources() {
             JobOutput::ReportWriteFailure(*progress, outputPath, error);
             return;
         }
-    for (const IString& part : *parts) {
+    for (const IString& part : parts) {
         if (!claims.OutputInPlace(outputPath)) {
             ReportPart(messageOutputGone, outputPath);
             return;

@@ -2,8 +2,8 @@
 // The decode job's file work: the search for runs of full lines, windows of up to four lines,
 // groups through the decoding table, and the loop over the parts of one output file.
 //
-// The job's thread and row are attached through JobProgress, so everything here runs without a
-// window. Hostile input is bounded: lines are read at most 254 characters at a time, the search
+// The job's thread and row (decodejob.h) are attached through JobProgress, so everything here
+// runs without a window. Hostile input is bounded: lines are read at most 254 characters at a time, the search
 // reads at most 256 lines per call, and output goes only to the path the job was given.
 
 #include "decodeentry.h"
@@ -11,8 +11,6 @@
 #include "encodequestions.h"
 #include "fileclaims.h"
 #include "filestream.h"
-#include "ithread.h"
-#include "jobthreads.h"
 #include "jobprogress.h"
 
 #include <cstddef>
@@ -21,10 +19,6 @@
 #include <memory>
 
 class EncodeQuestions;
-class ISetCanvas;
-class IWindow;
-class JobRow;
-class JobHost;
 
 // One line of a window: its text (a read takes at most 254 characters; room is left to complete
 // the groups with blanks), its length up to a NUL byte, and the file offset behind it.
@@ -58,30 +52,24 @@ class UUDecode : public DecodeEntry {
 public:
     enum LineKind { otherLine = 0, fullLine = 1, endLine = 2 };
 
-    // progress must outlive the job; the part set is the entry's, deleted by the job's run.
+    // progress must outlive the job; the job keeps a copy of the entry, its part set included.
     // questions (may be null: then a file that appears at the output's name is left alone) asks
     // about a user's file at the output's name that the entry may not replace.
     UUDecode(const DecodeEntry& entry, JobProgress* progress, EncodeQuestions* questions = nullptr);
-    // The job: builds its progress row in progressCanvas, grows the progress area and starts its
-    // thread (Run). The main window deletes the job when CMD_DECODE_DONE arrives. User-interface
-    // thread; IException when the row cannot be built.
-    UUDecode(const DecodeEntry& entry, ISetCanvas* progressCanvas, JobHost* mainWindow, IWindow* container);
     ~UUDecode();
 
-    // The thread body: decodes, deletes the parts when asked and the output is whole, removes
-    // the row, then posts CMD_FILE_CREATED to the pane and CMD_DECODE_DONE to the main window.
-    // Whatever fails on the way is reported; the job always finishes.
-    void Run();
     // Deletes every part by the panes' rule, once the output is on disk and while it is still in
     // place: a part that is write-protected, in use by another job or no longer the file that
     // was read stays, and is reported (5010); the rest go on. An output no longer in place keeps
     // them all (5173), as does one that cannot be put on disk (5170).
     void DeleteSources();
 
-    // Decodes every part into outputPath (steps 5 to 10 of the job's run, without its row set-up).
-    // The output is written beside its name and put in place, complete, at the end
-    // (outputCommitted; outputPath may have become a name the user gave); a stopped job or one
-    // whose output could not be written leaves nothing. The output is never one of the parts, nor
+    // Decodes every part into outputPath: the decode job's whole file work (claiming the parts
+    // and the output, searching and decoding each part in order, checking that the data ended
+    // whole and had its size, putting the output in place), without its row or thread. The output
+    // is written beside its name and put in place, complete, at the end (outputCommitted;
+    // outputPath may have become a name the user gave); a stopped job or one whose output could
+    // not be written leaves nothing. The output is never one of the parts, nor
     // a file another running job reads or writes, nor a user's file the entry may not replace
     // unless the user says so. Returns the failure flag: 1 when data was damaged or incomplete
     // (reported once per output), a file failed or a stop was requested, so that the parts are
@@ -150,14 +138,7 @@ public:
     std::uint32_t lastPercent = 0;
     std::uint32_t percentCheckAt = 0; // the line from which the percentage can next change
     std::uint32_t previousPercent = 0;
-    unsigned stopRequestsAtStart = 0;
-    IThread thread;
-    // Its place among the jobs that do file work at once (JobThreads).
-    JobTurn turn;
-    // The row that progress points to, when the job has one of its own.
-    std::unique_ptr<JobProgress> ownedRow;
-    JobRow* row = nullptr;
-    JobHost* mainWindow = nullptr;
+    unsigned stopRequestsAtStart = 0; // stopRequests when the decode was made
     bool inData = false;      // a begin line (or run) was met and its end line not yet
     bool endReached = false;  // an end line closed the latest data
     bool dataSinceBegin = false; // lines were decoded since the latest begin line (or run)
@@ -180,7 +161,6 @@ public:
     bool outputCommitted = false; // the output is in place under outputPath
     int beginMode = -1;      // the mode of the output's first begin line, once met
     EncodeQuestions* questions = nullptr;
-    std::unique_ptr<EncodeQuestions> ownedQuestions;
     // Shows a box about a part that stays (by the job's main window); unset, the progress's box.
     std::function<void(const IString& text)> showPartBox;
 

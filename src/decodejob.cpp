@@ -1,5 +1,5 @@
 // The decode job's life around its file work: its row, its thread, deleting its sources.
-#include "decode.h"
+#include "decodejob.h"
 
 #include "commands.h"
 #include "globals.h"
@@ -15,7 +15,7 @@
 #include "pathhelpers.h"
 #include "settingsprofile.h"
 
-UUDecode::UUDecode(const DecodeEntry& entry, ISetCanvas* progressCanvas, JobHost* mainWindow, IWindow* container)
+DecodeJob::DecodeJob(const DecodeEntry& entry, ISetCanvas* progressCanvas, JobHost* mainWindow, IWindow* container)
     : UUDecode(entry, nullptr) {
     auto ownRow = std::make_unique<JobRow>(progressCanvas, mainWindow->HostWindow(), container);
     row = ownRow.get();
@@ -36,7 +36,9 @@ UUDecode::UUDecode(const DecodeEntry& entry, ISetCanvas* progressCanvas, JobHost
     JobThreads::Start(thread, turn, [this] { Run(); });
 }
 
-void UUDecode::Run() {
+DecodeJob::~DecodeJob() = default;
+
+void DecodeJob::Run() {
     try {
         row->ShowArea();
         row->ShowRow(); // its share of the progress area was added when the job was made
@@ -62,8 +64,6 @@ void UUDecode::Run() {
     // The turn lasts until the windows have caught up with the job (the row's removal waits for
     // them): a job that finishes in no time gives way only once what it showed has been shown.
     turn.End();
-    delete parts;
-    parts = nullptr;
     // Only an output that is in place is announced.
     if (outputCommitted)
         row->FileCreated(outputPath);

@@ -23,6 +23,10 @@
 namespace {
 constexpr unsigned long messageLinesOutOfOrder = 5001;
 constexpr unsigned long messageAnotherFile = 5201;
+// The line that the location of a report of damaged data or lines out of order names, wherever
+// the decoder meets them: a fixed number rather than this file's line, so that every such report
+// names the same place however the code around it moves.
+constexpr unsigned long linesOutOfOrderLine = 413;
 constexpr unsigned runLength = 8;
 constexpr std::uint32_t searchLimit = 256;
 constexpr unsigned largestLineBytes = 45;
@@ -83,7 +87,7 @@ void UUDecode::EndSection() {
 
 void UUDecode::ReportDamage() {
     IInvalidRequest error(MessageText(messageLinesOutOfOrder), 0, IException::unrecoverable);
-    error.addLocation({"decode", "UUDecode::SeekEncodedData()", 413});
+    error.addLocation({"decode", "UUDecode::SeekEncodedData()", linesOutOfOrderLine});
     ReportBadData(error);
 }
 
@@ -343,7 +347,7 @@ bool UUDecode::SeekRun() {
     }
     if (!consecutive()) {
         IInvalidRequest error(MessageText(messageLinesOutOfOrder), 0, IException::unrecoverable);
-        error.addLocation({"decode", "UUDecode::SeekEncodedData()", 413});
+        error.addLocation({"decode", "UUDecode::SeekEncodedData()", linesOutOfOrderLine});
         throw error;
     }
     // Back to the run's first line by the offset recorded there: right for CR LF and LF alike.

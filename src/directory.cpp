@@ -38,9 +38,13 @@ unsigned long MessageFor(int error) {
     }
 }
 
+// The line that a read error's location names: a fixed number rather than this file's line, so
+// that a report names the same place however the code around it moves.
+constexpr unsigned long readErrorLine = 195;
+
 [[noreturn]] void ThrowReadError(unsigned long messageId, int error) {
     IAccessError failure(MessageText(messageId), static_cast<unsigned long>(error));
-    failure.addLocation({"directory", "RDirectory::ReadDirectory()", 195});
+    failure.addLocation({"directory", "RDirectory::ReadDirectory()", readErrorLine});
     throw failure;
 }
 } // namespace

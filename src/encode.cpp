@@ -23,6 +23,10 @@ constexpr unsigned long messageNoName = 5154;
 constexpr unsigned long messageInputInUse = 5155;
 constexpr unsigned long messageInputChanged = 5172;
 constexpr unsigned long messageNotReadable = 32933;
+// The line that the location of an input whose size and mode cannot be read names: a fixed number
+// rather than this file's line, so that a report names the same place however the code around it
+// moves.
+constexpr unsigned long statusUnreadableLine = 68;
 
 // The digits of the number, with zeros in front up to three digits.
 IString PartNumber(std::uint32_t number) {
@@ -101,7 +105,7 @@ IString UUEncode::DerivedPartName(const IString& base, std::uint32_t index) {
 void UUEncode::throwFstatException() {
     IAccessError error(MessageText(messageStatusUnreadable, {FileNameOf(inputPath)}), 1,
                        IException::unrecoverable);
-    error.addLocation({"encode", "UUEncode::throwFstatException()", 68});
+    error.addLocation({"encode", "UUEncode::throwFstatException()", statusUnreadableLine});
     throw error;
 }
 

@@ -2,27 +2,21 @@
 // The encode job's file work: the encoded text format's writer (header, body lines in blocks of
 // 45 bytes, trailer), the part bound, and the names of the part files.
 //
-// The job's thread, row and dialogs are attached through JobProgress and EncodeQuestions, so
-// everything here runs without a window. Output goes through buffered text-mode streams that are
-// flushed when a part is closed: nothing reads a part before it has been announced.
+// The job's thread, row and dialogs (encodejob.h) are attached through JobProgress and
+// EncodeQuestions, so everything here runs without a window. Output goes through buffered
+// text-mode streams that are flushed when a part is closed: nothing reads a part before it has
+// been announced.
 
 #include "encodequestions.h"
 #include "fileclaims.h"
 #include "filestream.h"
 #include "groupencoder.h"
 #include "istring.h"
-#include "ithread.h"
-#include "jobthreads.h"
 #include "jobprogress.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-class ISetCanvas;
-class IWindow;
-class JobRow;
-class JobHost;
 
 class UUEncode {
 public:
@@ -31,18 +25,7 @@ public:
     // answered: a name is declined and an existing file is skipped).
     UUEncode(const IString& inputPath, const IString& targetDirectory, JobProgress* progress,
              EncodeQuestions* questions = nullptr);
-
-    // The job: builds its progress row in progressCanvas and starts its thread (Run). The
-    // target directory (ending with '/') is the one ProcessFiles read when it started, so that a
-    // later change of the main window's cannot split one action. The main window deletes the job
-    // when CMD_ENCODE_DONE arrives. User-interface thread; IException when the row cannot be built.
-    UUEncode(const IString& inputPath, ISetCanvas* progressCanvas, JobHost* mainWindow, IWindow* container,
-             const IString& targetDirectory);
     ~UUEncode();
-
-    // The thread body: opens the input, names and writes the parts, grows and shrinks the
-    // progress area, then posts CMD_ENCODE_DONE to the main window.
-    void Run();
 
     // Opens inputFile in binary mode without creating and records it as this job's input; false
     // when it cannot be opened, or (inputFile then open) when a running job writes it.
@@ -103,15 +86,6 @@ public:
     FileClaims claims;               // this job's input and parts in the program's record
     std::vector<IString> writtenParts; // complete parts, not yet under their names
     bool partNotCreated = false;     // the system refused to make a part (reported)
-
-    IThread thread;
-    // Its place among the jobs that do file work at once (JobThreads).
-    JobTurn turn;
-    // The row and the dialogs, when the job has them of its own.
-    std::unique_ptr<JobProgress> ownedRow;
-    std::unique_ptr<EncodeQuestions> ownedQuestions;
-    JobRow* row = nullptr;
-    JobHost* mainWindow = nullptr;
 
 private:
     // The name to try first; false when the user declined in the name dialog. asked is set when

@@ -1,5 +1,5 @@
 // The encode job's life around its file work: its row, its dialogs and its thread.
-#include "encode.h"
+#include "encodejob.h"
 
 #include "commands.h"
 #include "iexception.h"
@@ -16,8 +16,8 @@ namespace {
 constexpr unsigned long messageNotReadable = 32933;
 }
 
-UUEncode::UUEncode(const IString& inputPath, ISetCanvas* progressCanvas, JobHost* mainWindow, IWindow* container,
-                   const IString& targetDirectory)
+EncodeJob::EncodeJob(const IString& inputPath, ISetCanvas* progressCanvas, JobHost* mainWindow, IWindow* container,
+                     const IString& targetDirectory)
     : UUEncode(inputPath, targetDirectory, nullptr, nullptr) {
     auto ownRow = std::make_unique<JobRow>(progressCanvas, mainWindow->HostWindow(), container);
     row = ownRow.get();
@@ -30,7 +30,9 @@ UUEncode::UUEncode(const IString& inputPath, ISetCanvas* progressCanvas, JobHost
     JobThreads::Start(thread, turn, [this] { Run(); });
 }
 
-void UUEncode::Run() {
+EncodeJob::~EncodeJob() = default;
+
+void EncodeJob::Run() {
     bool rowAdded = false;
     try {
         row->ShowArea();

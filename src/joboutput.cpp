@@ -13,10 +13,13 @@ namespace {
 constexpr unsigned long messageNotCreated = 5153;
 constexpr unsigned long messageNotWritten = 5170;
 constexpr unsigned long messageUnexpected = 5175;
+// The line that the locations of these reports name: none (0), since each names only the job's
+// function that met the failure, wherever in the jobs it was.
+constexpr unsigned long noLine = 0;
 
 void Show(JobProgress& progress, const IString& text, const char* function) {
     IAccessError error(text, 0, IException::unrecoverable);
-    error.addLocation({"joboutput", function, 0});
+    error.addLocation({"joboutput", function, noLine});
     progress.ShowError(error);
 }
 } // namespace

@@ -36,8 +36,8 @@
 #include <set>
 #include <utility>
 
-class UUDecode;
-class UUEncode;
+class DecodeJob;
+class EncodeJob;
 class SettingsNotebook;
 
 class MainWindow : public IFrameWindow,
@@ -141,8 +141,8 @@ public:
     SettingsNotebook* settingsDialog = nullptr;
     IString targetDirectory;
     std::set<IString> droppedFiles;
-    std::set<UUDecode*> aUUDecodeSet;
-    std::set<UUEncode*> aUUEncodeList;
+    std::set<DecodeJob*> aUUDecodeSet;
+    std::set<EncodeJob*> aUUEncodeList;
     // File-list commands that arrive while ProcessFiles asks its questions wait here, in order.
     bool processingFiles = false;
     std::deque<std::pair<unsigned long, IString>> heldFileCommands;

@@ -3,8 +3,8 @@
 #include "mainwindow.h"
 
 #include "commands.h"
-#include "decode.h"
-#include "encode.h"
+#include "decodejob.h"
+#include "encodejob.h"
 #include "finishjob.h"
 #include "globals.h"
 #include "ieventids.h"
@@ -51,10 +51,10 @@ bool MainWindow::Command(ICommandEvent& event) {
         return true;
     }
     case CMD_DECODE_DONE:
-        FinishJob(aUUDecodeSet, static_cast<UUDecode*>(event.value().asPointer()));
+        FinishJob(aUUDecodeSet, static_cast<DecodeJob*>(event.value().asPointer()));
         return true;
     case CMD_ENCODE_DONE:
-        FinishJob(aUUEncodeList, static_cast<UUEncode*>(event.value().asPointer()));
+        FinishJob(aUUEncodeList, static_cast<EncodeJob*>(event.value().asPointer()));
         return true;
     case CMD_PROCESS_SELECTED:
     case CMD_DELETE_SELECTED:
@@ -182,9 +182,9 @@ bool MainWindow::StopJobs() {
     JobThreads::RequestLeave();
     if (!JobThreads::WaitForAll(jobStopLimit))
         return false; // a job still runs: its object must outlive it
-    for (UUDecode* job : aUUDecodeSet)
+    for (DecodeJob* job : aUUDecodeSet)
         delete job;
-    for (UUEncode* job : aUUEncodeList)
+    for (EncodeJob* job : aUUEncodeList)
         delete job;
     aUUDecodeSet.clear();
     aUUEncodeList.clear();

@@ -1,6 +1,6 @@
 #include "pathhelpers.h"
 
-#include "ifont.h"
+#include "ifontmetrics.h"
 #include "utf8.h"
 
 void AppendBackslash(IString& path) {
@@ -24,7 +24,7 @@ std::size_t CharacterEndingAt(const IString& path, std::size_t pos, bool isUtf8)
 }
 } // namespace
 
-void ShortenPath(unsigned long width, const IFont& font, IString& path, char fill) {
+void ShortenPath(unsigned long width, const IFontMetrics& font, IString& path, char fill) {
     unsigned long current = font.textWidth(path);
     if (current <= width)
         return;

@@ -4,7 +4,7 @@
 
 #include "istring.h"
 
-class IFont;
+class IFontMetrics;
 
 // Makes path end with a separator; an empty path becomes "/".
 void AppendBackslash(IString& path);
@@ -14,4 +14,4 @@ IString FileNameOf(const IString& path);
 // part from its right end (or, failing that, off the end) and marking the cut with three fill
 // characters. The result may be wider than width by at most one fill character. A path that is
 // UTF-8 loses whole characters; any other path is cut byte by byte.
-void ShortenPath(unsigned long width, const IFont& font, IString& path, char fill);
+void ShortenPath(unsigned long width, const IFontMetrics& font, IString& path, char fill);

@@ -16,8 +16,8 @@
 class ISetCanvas;
 class IWindow;
 class JobHost;
-class UUDecode;
-class UUEncode;
+class DecodeJob;
+class EncodeJob;
 
 class ProcessFiles {
 public:
@@ -26,9 +26,7 @@ public:
     // IException (a text or a row that cannot be made) leaves it with the jobs made so far
     // running and in their sets.
     ProcessFiles(const std::set<IString>& droppedFiles, ISetCanvas* progressCanvas, JobHost* mainWindow,
-                 IWindow* container, std::set<UUDecode*>& decodeSet, std::set<UUEncode*>& encodeList);
-    // Releases the part sets that no job took.
-    ~ProcessFiles();
+                 IWindow* container, std::set<DecodeJob*>& decodeSet, std::set<EncodeJob*>& encodeList);
     ProcessFiles(const ProcessFiles&) = delete;
     ProcessFiles& operator=(const ProcessFiles&) = delete;
 
@@ -66,8 +64,8 @@ private:
     // Pass 1; false when the user cancelled.
     bool Classify(const std::set<IString>& droppedFiles, const IString& targetDirectory);
     // Pass 2; false when the user cancelled.
-    bool StartDecodeJobs(ISetCanvas* progressCanvas, IWindow* container, std::set<UUDecode*>& decodeSet);
-    void Cancel(const std::set<UUDecode*>& decodeSet);
+    bool StartDecodeJobs(ISetCanvas* progressCanvas, IWindow* container, std::set<DecodeJob*>& decodeSet);
+    void Cancel(const std::set<DecodeJob*>& decodeSet);
     // Shows text with OK and Cancel; 1 = leave the file out, 2 = cancel the action.
     int AskSkipOrCancel(const IString& text);
 

@@ -13,15 +13,17 @@ class IApplication;
 int FindSettingsFile(IString& name);
 // Builds theSettings from the file found, or after asking, from a new "ostrel.ini" in the current
 // directory (where a symbolic link of that name points, if one does). 1 on success; 0 when the
-// program must end: the user declined, box 2 was shown for a file that cannot be loaded, or a
-// box said why a new file could not be made (none is then left behind).
+// program must end: the user declined, "Couldn't load INI data" was shown for a file that cannot
+// be loaded, or a box said why a new file could not be made (none is then left behind).
 int OpenSettings();
 // Loads the language library as languageResources and as the user resource library, then the
 // layer's module. 1 on success; 0 after the box that says what is missing.
 int LoadResourceLibraries(IApplication& application, const IString& resourceModule);
-// Box 5: the main window could not load its resources from the language library.
+// "Couldn't load application resources from file ...": the main window could not load its
+// resources from the language library.
 void ShowApplicationResourcesMissing();
 // Builds the main window, runs the message loop and deletes the window, which saves the
-// settings. A main window that cannot load its resources shows box 5; one whose help file
-// cannot be attached has said so itself. Neither start writes the settings.
+// settings. A main window that cannot load its resources shows "Couldn't load application
+// resources"; one whose help file cannot be attached has said so itself. Neither start writes
+// the settings.
 void RunMainWindow(IApplication& application);

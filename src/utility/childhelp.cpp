@@ -9,6 +9,16 @@ using namespace IEventIds;
 
 namespace {
 const char* const sourceName = "utility/childhelp";
+// The lines that the locations of the handler's refusals name: fixed numbers rather than this
+// file's lines, so that a report names the same place however the code around it moves.
+// Attaching to a null frame.
+constexpr unsigned long nullFrameAttachLine = 42;
+// Detaching from a null frame.
+constexpr unsigned long nullFrameDetachLine = 50;
+// Attaching to a window that is not a frame.
+constexpr unsigned long plainWindowAttachLine = 59;
+// Detaching from a window that is not a frame.
+constexpr unsigned long plainWindowDetachLine = 67;
 
 [[noreturn]] void ThrowNullFrame(unsigned long line, const char* function) {
     IInvalidParameter failure("The following expression must be true, but evaluated to false: frame != 0", 1,
@@ -33,24 +43,24 @@ ChildFrameHelpHandler::~ChildFrameHelpHandler() = default;
 
 ChildFrameHelpHandler& ChildFrameHelpHandler::handleEventsFor(IFrameWindow* frame) {
     if (!frame)
-        ThrowNullFrame(42, "ChildFrameHelpHandler::handleEventsFor(IFrameWindow*)");
+        ThrowNullFrame(nullFrameAttachLine, "ChildFrameHelpHandler::handleEventsFor(IFrameWindow*)");
     IHandler::handleEventsFor(static_cast<IWindow*>(frame));
     return *this;
 }
 
 ChildFrameHelpHandler& ChildFrameHelpHandler::stopHandlingEventsFor(IFrameWindow* frame) {
     if (!frame)
-        ThrowNullFrame(50, "ChildFrameHelpHandler::stopHandlingEventsFor(IFrameWindow*)");
+        ThrowNullFrame(nullFrameDetachLine, "ChildFrameHelpHandler::stopHandlingEventsFor(IFrameWindow*)");
     IHandler::stopHandlingEventsFor(static_cast<IWindow*>(frame));
     return *this;
 }
 
 IHandler& ChildFrameHelpHandler::handleEventsFor(IWindow*) {
-    ThrowPlainWindow(59, "ChildFrameHelpHandler::handleEventsFor(IWindow*)");
+    ThrowPlainWindow(plainWindowAttachLine, "ChildFrameHelpHandler::handleEventsFor(IWindow*)");
 }
 
 IHandler& ChildFrameHelpHandler::stopHandlingEventsFor(IWindow*) {
-    ThrowPlainWindow(67, "ChildFrameHelpHandler::stopHandlingEventsFor(IWindow*)");
+    ThrowPlainWindow(plainWindowDetachLine, "ChildFrameHelpHandler::stopHandlingEventsFor(IWindow*)");
 }
 
 bool ChildFrameHelpHandler::dispatchHandlerEvent(IEvent& event) {

@@ -1,6 +1,6 @@
 #include "iframewindow.h"
 #include "iinfoarea.h"
-#include "resourceaccess.h"
+#include "iapplication.h"
 #include "idynamiclinklibrary.h"
 #include "igraphiccontext.h"
 #include "igrectangle.h"
@@ -136,7 +136,7 @@ TEST(IInfoArea, ShowsTheHighlightedMenuItemsTextThenItsInactiveTextAgain) {
             }
     ASSERT_NE(process, nullptr);
     emit fileMenu->hovered(process);
-    EXPECT_EQ(info.text(), UserResources().loadString(4001));
+    EXPECT_EQ(info.text(), IApplication::current().userResourceLibrary()->loadString(4001));
     emit fileMenu->aboutToHide();
-    EXPECT_EQ(info.text(), UserResources().loadString(3000));
+    EXPECT_EQ(info.text(), IApplication::current().userResourceLibrary()->loadString(3000));
 }

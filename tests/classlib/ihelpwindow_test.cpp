@@ -5,7 +5,7 @@
 #include "ihelpwindow.h"
 #include "imessagebox.h"
 #include "istatictext.h"
-#include "helpviewer.h"
+#include "helpplacement.h"
 #include "tempdir.h"
 #include "uitestapp.h"
 

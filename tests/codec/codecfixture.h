@@ -122,14 +122,12 @@ protected:
     }
     // Decodes the parts, in set order, into output; returns the failure flag.
     int Decode(const std::vector<std::string>& parts, const std::string& output) {
-        auto* set = new PartSet;
+        PartSet set;
         for (const std::string& part : parts)
-            set->insert(part.c_str());
+            set.insert(part.c_str());
         UUDecode job(DecodeEntry(output.c_str(), set, true), &progress);
         job.fullWindows = fullWindows;
-        int failure = job.DecodeAllParts();
-        delete set;
-        return failure;
+        return job.DecodeAllParts();
     }
 
     TempDir dir;

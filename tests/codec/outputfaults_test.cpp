@@ -54,10 +54,10 @@ protected:
     // The decode job's run as the job does it: decode, then delete the parts when all is whole.
     int DecodeDeleting(const std::vector<std::string>& parts, const std::string& output, JobProgress& shown,
                        EncodeQuestions* questions = nullptr, bool mayOverwrite = false) {
-        set = std::make_unique<PartSet>();
+        PartSet set;
         for (const std::string& part : parts)
-            set->insert(part.c_str());
-        job = std::make_unique<UUDecode>(DecodeEntry(output.c_str(), set.get(), mayOverwrite), &shown,
+            set.insert(part.c_str());
+        job = std::make_unique<UUDecode>(DecodeEntry(output.c_str(), set, mayOverwrite), &shown,
                                          questions);
         const int failure = job->DecodeAllParts();
         if (failure == 0) {
@@ -76,7 +76,6 @@ protected:
 
     std::string in, out;
     std::function<void()> beforeDeletion; // between the output going in place and the parts going
-    std::unique_ptr<PartSet> set;
     std::unique_ptr<UUDecode> job;
 };
 } // namespace

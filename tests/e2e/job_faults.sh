@@ -36,12 +36,15 @@ fail() {
 }
 busy() { taskset -c 0 bash -c 'while :; do :; done' & hog=$!; }
 idle() { [ -n "$hog" ] && kill $hog && wait $hog 2>/dev/null || true; hog=""; }
-# Waits for the running decode's output in out/ (whatever its name) and prints its path.
+# Waits for the running decode's output of d1.bin in out/, under the name it has while it is
+# written or under its own, and prints its path. (A job makes its file under a name of its own
+# first, for an instant, and then moves it to the name it is written under.)
 wait_output() {
     local name
     for _ in $(seq 1 300); do
-        name=$(ls -A out 2>/dev/null | head -n 1)
-        [ -n "$name" ] && { echo "out/$name"; return 0; }
+        for name in out/.d1.bin.ostrel-incomplete out/d1.bin; do
+            [ -e $name ] && { echo "$name"; return 0; }
+        done
         sleep 0.05
     done
     return 1

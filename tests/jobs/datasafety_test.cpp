@@ -26,16 +26,15 @@ public:
 
 // The bytes that the parts (full paths) decode to, or "<damaged>".
 std::string DecodedBytes(const std::vector<std::string>& parts, const std::string& scratch) {
-    auto* set = new PartSet;
+    PartSet set;
     for (const std::string& part : parts)
-        set->insert(part.c_str());
+        set.insert(part.c_str());
     SilentProgress progress;
     int failure = 0;
     {
         UUDecode job(DecodeEntry(scratch.c_str(), set), &progress);
         failure = job.DecodeAllParts();
     }
-    delete set;
     std::string bytes = ReadFile(scratch);
     ::unlink(scratch.c_str());
     return failure || progress.errors ? "<damaged>" : bytes;

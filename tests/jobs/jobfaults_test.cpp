@@ -35,11 +35,11 @@ protected:
     }
     // Starts a decode job as ProcessFiles does, for an output that ProcessFiles found free.
     void StartDecode(const std::string& output, const std::vector<std::string>& parts) {
-        auto* set = new PartSet;
+        PartSet set;
         for (const std::string& part : parts)
-            set->insert((in + part).c_str());
+            set.insert((in + part).c_str());
         host->aUUDecodeSet.insert(
-            new UUDecode(DecodeEntry(output.c_str(), set), &host->progressCanvas, host.get(), pane.get()));
+            new DecodeJob(DecodeEntry(output.c_str(), set), &host->progressCanvas, host.get(), pane.get()));
     }
 };
 

@@ -152,7 +152,7 @@ TEST_F(MainWindowJobsTest, ExitQuestion) {
         stopRequested = 0;
         theSettings->SetConfirmExit(static_cast<unsigned char>(c.confirmExit));
         for (int i = 0; i < c.decodeJobs; ++i)
-            window->aUUDecodeSet.insert(reinterpret_cast<UUDecode*>(std::uintptr_t(16 * (i + 1))));
+            window->aUUDecodeSet.insert(reinterpret_cast<DecodeJob*>(std::uintptr_t(16 * (i + 1))));
         window->sendEvent(IEventIds::WM_SYSCOMMAND, IEventIds::SC_CLOSE, 0ul);
         window->aUUDecodeSet.clear();
         EXPECT_EQ(window->isVisible(), !c.allowed) << c.name;

@@ -45,11 +45,11 @@ bool TestHost::command(ICommandEvent& event) {
     switch (event.commandId()) {
     case CMD_DECODE_DONE:
         finishCommands.push_back(CMD_DECODE_DONE);
-        FinishJob(aUUDecodeSet, static_cast<UUDecode*>(event.value().asPointer()));
+        FinishJob(aUUDecodeSet, static_cast<DecodeJob*>(event.value().asPointer()));
         return true;
     case CMD_ENCODE_DONE:
         finishCommands.push_back(CMD_ENCODE_DONE);
-        FinishJob(aUUEncodeList, static_cast<UUEncode*>(event.value().asPointer()));
+        FinishJob(aUUEncodeList, static_cast<EncodeJob*>(event.value().asPointer()));
         return true;
     default:
         return false;

@@ -3,8 +3,8 @@
 // the rows added and removed, keeps the job collections and deletes a job when its finish
 // command arrives, as the main window does; and a pane stand-in that records CMD_FILE_CREATED.
 
-#include "decode.h"
-#include "encode.h"
+#include "decodejob.h"
+#include "encodejob.h"
 #include "icommandhandler.h"
 #include "iframewindow.h"
 #include "isetcanvas.h"
@@ -31,8 +31,8 @@ public:
 
     IString target;
     ISetCanvas progressCanvas;
-    std::set<UUDecode*> aUUDecodeSet;
-    std::set<UUEncode*> aUUEncodeList;
+    std::set<DecodeJob*> aUUDecodeSet;
+    std::set<EncodeJob*> aUUEncodeList;
     std::atomic<int> rows{0};
     std::atomic<int> rowsAdded{0};
     std::atomic<int> maxRows{0}; // the most rows at once

@@ -234,7 +234,7 @@ TEST_F(MainWindowTest, MissingHelpFileShowsMessage33003AndEndsWithoutASecondBox)
     EXPECT_EQ(Inode(SettingsFile()), before);
 }
 
-TEST_F(MainWindowTest, MissingResourcesShowBoxFiveAndWriteNothing) {
+TEST_F(MainWindowTest, MissingResourcesShowCouldntLoadApplicationResourcesAndWriteNothing) {
     const char* lacks[] = {"dialog:1",     "string:1", "string:3000", "string:32965",
                            "string:32967", "help:200", "menu:1"};
     for (const char* lack : lacks) {

@@ -106,7 +106,7 @@ TEST_F(StartUp, CancelWritesNoFile) {
 }
 
 // The edits a user makes by hand in an editor load like the file the program wrote.
-TEST_F(StartUp, HandEditedFileLoadsWithoutBoxTwo) {
+TEST_F(StartUp, HandEditedFileLoadsWithoutIniDataMayBeCorrupt) {
     std::string text = "\xEF\xBB\xBF";
     for (char c : std::string(validSettings)) {
         if (c == '=')
@@ -124,7 +124,7 @@ TEST_F(StartUp, HandEditedFileLoadsWithoutBoxTwo) {
     EXPECT_EQ(theSettings->DefaultLeftDir(), IString(""));
 }
 
-TEST_F(StartUp, CorruptFileShowsBoxTwoAndStaysAsItWas) {
+TEST_F(StartUp, CorruptFileShowsIniDataMayBeCorruptAndStaysAsItWas) {
     std::string text = validSettings;
     text.erase(text.find("enable multi-part output=1\n"), 27);
     WriteFile(pathDir.file("ostrel.ini"), text);
@@ -178,8 +178,9 @@ TEST_F(StartUp, FirstStartOnAFullDiskLeavesNoFileBehind) {
     EXPECT_NE(ReadFile(made).find("max part-size=32\nlanguage=english\n"), std::string::npos);
 }
 
-// A pipe or a device under the name is no settings file: box 2 at once, no hang, no flood.
-TEST_F(StartUp, ASpecialFileAsSettingsFileShowsBoxTwoAtOnce) {
+// A pipe or a device under the name is no settings file: "Couldn't load INI data" at once, no
+// hang, no flood.
+TEST_F(StartUp, ASpecialFileAsSettingsFileShowsIniDataMayBeCorruptAtOnce) {
     for (const char* kind : {"pipe", "link to /dev/zero"}) {
         TempDir dir;
         ScopedCwd inside(dir.path());
@@ -238,7 +239,7 @@ TEST_F(StartUp, BlanksAfterAValueOrTheSectionHeaderAreIgnored) {
     EXPECT_TRUE(recorder.boxes.empty());
 }
 
-TEST_F(StartUp, MissingLanguageLibraryShowsBoxThreeWithItsNameAndTheDirectoriesSearched) {
+TEST_F(StartUp, MissingLanguageLibraryShowsCouldntFindFileWithItsNameAndTheDirectoriesSearched) {
     App();
     ScopedEnv libpath("LIBPATH", "/opt/one:relative:/opt/two");
     std::string text = validSettings;
@@ -265,7 +266,7 @@ TEST_F(StartUp, MissingLanguageLibraryShowsBoxThreeWithItsNameAndTheDirectoriesS
     EXPECT_EQ(ReadFile(cwdDir.file("ostrel.ini")), text) << "an early end saves nothing";
 }
 
-TEST_F(StartUp, MissingResourceModuleShowsBoxFour) {
+TEST_F(StartUp, MissingResourceModuleShowsCouldntLoadResourceFile) {
     App();
     WriteFile(cwdDir.file("ostrel.ini"), validSettings);
     BoxRecorder recorder(IMessageBox::ok);
@@ -277,7 +278,7 @@ TEST_F(StartUp, MissingResourceModuleShowsBoxFour) {
                       "is located is included in the LIBPATH environment variable."));
 }
 
-TEST_F(StartUp, LibrariesLoadAndBoxFiveNamesTheLanguage) {
+TEST_F(StartUp, LibrariesLoadAndCouldntLoadApplicationResourcesNamesTheLanguage) {
     App();
     std::string text = validSettings;
     text.replace(text.find("language=english"), 16, "language=german");

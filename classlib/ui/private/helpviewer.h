@@ -7,6 +7,8 @@
 // blocks it: while one is up the viewer belongs to it, as its transient window.
 // User-interface thread only.
 
+#include "layeronly.h"
+
 #include "keyboardreturn.h"
 
 #include <QWidget>
@@ -48,10 +50,3 @@ private:
     std::optional<KeyboardReturn> keyboard_;
 };
 
-// Where a window with a frame of that size goes beside around (both in screen coordinates) within
-// screen, never over it: right of it, else left of it, else below, else above, where the whole
-// size fits; else on the side with the most room, made smaller to fit, when that leaves at least
-// smallest; else (no side has even that room) at the screen's right edge. Its top (or, below and
-// above, its left edge) level with around's, kept on the screen. The result is the frame's place.
-QRect PlaceBeside(const QRect& around, const QSize& size, const QRect& screen,
-                  const QSize& smallest = QSize(240, 160));

@@ -1,27 +1,18 @@
-// The passes of ProcessFiles that build the jobs, with their questions.
+// The passes of ProcessFiles: the files of one action sorted into outputs to decode and files to
+// encode, then the decode jobs started after their questions, then the encode jobs. The questions
+// themselves are in processfilesquestions.cpp, recognition in processfilesrecognition.cpp.
 #include "processfiles.h"
 
-#include "decode.h"
-#include "encode.h"
-#include "existingfiledialog.h"
+#include "decodejob.h"
+#include "encodejob.h"
 #include "filestream.h"
 #include "globals.h"
-#include "iexception.h"
-#include "imessagebox.h"
 #include "ipathinfo.h"
 #include "jobhost.h"
-#include "messagetext.h"
 #include "pathhelpers.h"
 #include "settingsprofile.h"
 
 namespace {
-constexpr unsigned long messageContinuation = 5007;
-constexpr unsigned long messageFileOrder = 3009;
-constexpr unsigned long messageSpecialFilesLeftOut = 5101;
-constexpr unsigned long messageRefusedName = 5200;
-constexpr unsigned long messageNameTaken = 5202;
-constexpr unsigned long helpMultiPart = 340;
-
 bool Exists(const IString& path) {
     InFileStream probe;
     return probe.open(path, FileMode::text);
@@ -29,19 +20,14 @@ bool Exists(const IString& path) {
 } // namespace
 
 ProcessFiles::ProcessFiles(const std::set<IString>& droppedFiles, ISetCanvas* progressCanvas, JobHost* mainWindow,
-                           IWindow* container, std::set<UUDecode*>& decodeSet, std::set<UUEncode*>& encodeList)
+                           IWindow* container, std::set<DecodeJob*>& decodeSet, std::set<EncodeJob*>& encodeList)
     : mainWindow(mainWindow) {
     IString targetDirectory = mainWindow->TargetDirectory();
     AppendBackslash(targetDirectory);
     if (!Classify(droppedFiles, targetDirectory) || !StartDecodeJobs(progressCanvas, container, decodeSet))
         return;
     for (const IString& path : aUUEncodeFileSet)
-        encodeList.insert(new UUEncode(path, progressCanvas, mainWindow, container, targetDirectory));
-}
-
-ProcessFiles::~ProcessFiles() {
-    for (auto& [outputPath, entry] : aDecodeEntrySet)
-        delete entry.Parts();
+        encodeList.insert(new EncodeJob(path, progressCanvas, mainWindow, container, targetDirectory));
 }
 
 bool ProcessFiles::Classify(const std::set<IString>& droppedFiles, const IString& targetDirectory) {
@@ -67,7 +53,7 @@ bool ProcessFiles::Classify(const std::set<IString>& droppedFiles, const IString
                 break;
             }
             currentBeginOutput = outputPath;
-            aDecodeEntrySet.emplace(outputPath, DecodeEntry(outputPath, new PartSet{path}));
+            aDecodeEntrySet.emplace(outputPath, DecodeEntry(outputPath, PartSet{path}));
             break;
         }
         case encodedRefusedName:
@@ -80,7 +66,7 @@ bool ProcessFiles::Classify(const std::set<IString>& droppedFiles, const IString
         case encodedContinuation: {
             auto entry = aDecodeEntrySet.find(currentBeginOutput);
             if (entry != aDecodeEntrySet.end())
-                entry->second.Parts()->insert(path);
+                entry->second.AddPart(path);
             else if (AskContinuation(path) == 2)
                 return false;
             break;
@@ -95,29 +81,18 @@ bool ProcessFiles::Classify(const std::set<IString>& droppedFiles, const IString
     return true;
 }
 
-void ProcessFiles::TellSpecialFilesLeftOut(const std::vector<IString>& paths) {
-    IString names;
-    for (const IString& path : paths) {
-        if (!names.isEmpty())
-            names += '\n';
-        names += FileNameOf(path);
-    }
-    IMessageBox(mainWindow->HostWindow())
-        .show(MessageText(messageSpecialFilesLeftOut, {names}),
-              IMessageBox::okButton | IMessageBox::warningIcon | IMessageBox::applicationModal);
-}
-
-bool ProcessFiles::StartDecodeJobs(ISetCanvas* progressCanvas, IWindow* container, std::set<UUDecode*>& decodeSet) {
+bool ProcessFiles::StartDecodeJobs(ISetCanvas* progressCanvas, IWindow* container, std::set<DecodeJob*>& decodeSet) {
     // Every entry left in the set is still to be examined; one leaves it when it gets its job, is
     // skipped or dropped. The outputs of the jobs started so far still count for a new path.
     std::set<IString> startedOutputs;
     while (!aDecodeEntrySet.empty()) {
         IString outputPath = aDecodeEntrySet.begin()->first;
-        PartSet* parts = aDecodeEntrySet.begin()->second.Parts();
+        PartSet parts = aDecodeEntrySet.begin()->second.Parts();
         bool settled = false;
+        bool dropped = false;
         bool mayOverwrite = theSettings->OverwriteDecodedFiles() != 0;
         while (!settled) {
-            if (theSettings->ConfirmFileOrder() != 0 && parts->size() > 1 && AskFileOrder() == 2) {
+            if (theSettings->ConfirmFileOrder() != 0 && parts.size() > 1 && AskFileOrder() == 2) {
                 Cancel(decodeSet);
                 return false;
             }
@@ -133,8 +108,7 @@ bool ProcessFiles::StartDecodeJobs(ISetCanvas* progressCanvas, IWindow* containe
                 aDecodeEntrySet.erase(outputPath);
                 if (aDecodeEntrySet.count(newPath) || startedOutputs.count(newPath)) {
                     // Another output has that path already: it keeps it, this one is dropped.
-                    delete parts;
-                    parts = nullptr;
+                    dropped = true;
                     break;
                 }
                 outputPath = newPath;
@@ -143,62 +117,24 @@ bool ProcessFiles::StartDecodeJobs(ISetCanvas* progressCanvas, IWindow* containe
                 break;
             case 2:
                 aDecodeEntrySet.erase(outputPath);
-                delete parts;
-                parts = nullptr;
+                dropped = true;
                 break;
             default:
                 Cancel(decodeSet);
                 return false;
             }
         }
-        if (!parts)
+        if (dropped)
             continue;
         decodeSet.insert(
-            new UUDecode(DecodeEntry(outputPath, parts, mayOverwrite), progressCanvas, mainWindow, container));
+            new DecodeJob(DecodeEntry(outputPath, std::move(parts), mayOverwrite), progressCanvas, mainWindow, container));
         startedOutputs.insert(outputPath);
-        aDecodeEntrySet.erase(outputPath); // the job owns the part set now
+        aDecodeEntrySet.erase(outputPath); // the job holds its own entry now
     }
     return true;
 }
 
-void ProcessFiles::Cancel(const std::set<UUDecode*>& decodeSet) {
+void ProcessFiles::Cancel(const std::set<DecodeJob*>& decodeSet) {
     if (!decodeSet.empty())
         RequestStop();
-}
-
-int ProcessFiles::AskContinuation(const IString& path) {
-    const IString name = path.subString(path.lastIndexOf('/'));
-    return AskSkipOrCancel(MessageText(messageContinuation, {name}));
-}
-
-int ProcessFiles::AskRefusedName(const IString& path, const IString& name) {
-    return AskSkipOrCancel(MessageText(messageRefusedName, {FileNameOf(path), name}));
-}
-
-int ProcessFiles::AskNameTaken(const IString& path, const IString& name) {
-    return AskSkipOrCancel(MessageText(messageNameTaken, {FileNameOf(path), name}));
-}
-
-int ProcessFiles::AskSkipOrCancel(const IString& text) {
-    IMessageBox box(mainWindow->HostWindow());
-    IMessageBox::Response answer =
-        box.show(text,
-                 IMessageBox::okCancelButton | IMessageBox::defButton1 | IMessageBox::warningIcon |
-                     IMessageBox::applicationModal,
-                 helpMultiPart);
-    return answer == IMessageBox::cancel ? 2 : 1;
-}
-
-int ProcessFiles::AskFileOrder() {
-    IMessageBox box(mainWindow->HostWindow());
-    IMessageBox::Response answer =
-        box.show(MessageText(messageFileOrder),
-                 IMessageBox::okCancelButton | IMessageBox::defButton1 | IMessageBox::informationIcon |
-                     IMessageBox::applicationModal,
-                 helpMultiPart);
-    return answer == IMessageBox::cancel ? 2 : 1;
-}
-
-int ProcessFiles::AskExistingOutput(const IString& outputPath, IString& newPath) {
-    return AskExistingFile(mainWindow->HostWindow(), outputPath, outputPath, newPath);
 }

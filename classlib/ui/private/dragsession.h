@@ -3,6 +3,8 @@
 // and discard target widgets) and by IDMTestDrag, so that a test runs exactly what a user's
 // drag runs.
 
+#include "layeronly.h"
+
 #include "idmsourceoperation.h"
 #include "idmtargetoperation.h"
 

@@ -6,5 +6,7 @@
 // window's shortcut fires, and the key goes to the pop-up as an ordinary key press.
 // User-interface thread only.
 
+#include "layeronly.h"
+
 // Installs the guard on the running application, once.
 void GuardPopupKeys();

@@ -2,6 +2,8 @@
 // Layer-private: the controls of a dialog template, made as widgets of their kinds under the
 // dialog's client, each marked with its id so that the control classes can take it over.
 
+#include "layeronly.h"
+
 #include "resourcetable.h"
 
 #include <functional>

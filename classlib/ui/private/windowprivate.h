@@ -1,6 +1,8 @@
 #pragma once
 // Layer-private: what an IWindow keeps about its widget.
 
+#include "layeronly.h"
+
 #include "iwindow.h"
 
 #include <QPointer>

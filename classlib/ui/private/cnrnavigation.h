@@ -3,6 +3,8 @@
 // desktop: finding a line by typing the first letters of its text, and a selection that is drawn
 // in a colour of its own while the container does not have the focus.
 
+#include "layeronly.h"
+
 #include <QElapsedTimer>
 #include <QPalette>
 #include <QString>

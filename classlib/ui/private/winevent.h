@@ -4,6 +4,8 @@
 // the widget's own processing run when no handler consumed the event. Events for a widget whose
 // window is gone are left to Qt and never reach a handler.
 
+#include "layeronly.h"
+
 #include <QObject>
 
 class EventForwarder : public QObject {

@@ -1,3 +1,5 @@
+// Recognition: whether a file is encoded text, with a begin line or as a later part, and the
+// output name its begin line gives. Needs no window, so it lives in the core library.
 #include "processfiles.h"
 
 #include "encodedline.h"

@@ -2,6 +2,8 @@
 // Layer-private conversions between the layer's types and Qt's. IString holds bytes, shown as
 // UTF-8 in the window system.
 
+#include "layeronly.h"
+
 #include "istring.h"
 #include "utf8.h"
 

@@ -3,6 +3,8 @@
 // and, once a graphic context has asked for it, the painter on it. The painter lives until the
 // event has been handled.
 
+#include "layeronly.h"
+
 #include "irectangle.h"
 
 #include <QPainter>

@@ -5,6 +5,8 @@
 // at once, and the main window took no keys until it was clicked.
 // User-interface thread only.
 
+#include "layeronly.h"
+
 #include <QPointer>
 #include <QWidget>
 

@@ -2,6 +2,8 @@
 // Layer-private: the user resource library and the resources the windows load from it, with the
 // IAccessError that a missing resource raises.
 
+#include "layeronly.h"
+
 #include "idynamiclinklibrary.h"
 
 #include <QString>

@@ -1,0 +1,72 @@
+# The layer's private headers (classlib/ui/private) cannot be compiled outside the layer: with the
+# exact flags of a program source and of a test source (from compile_commands.json), a header of
+# that directory is not found by its name, and included by its path it stops the compiler with
+# the layer's own message. A public header compiles with the same flags, so a failure is the
+# guard's and not a broken command.
+# Usage: cmake -DSOURCE_DIR=... -DBUILD_DIR=... -P private_headers_test.cmake
+
+file(READ "${BUILD_DIR}/compile_commands.json" commands)
+string(JSON count LENGTH "${commands}")
+math(EXPR last "${count} - 1")
+
+# The compile command of one source file, as a list, with its output and input taken out.
+function(command_of source result)
+    foreach(i RANGE ${last})
+        string(JSON file GET "${commands}" ${i} file)
+        if(file STREQUAL "${SOURCE_DIR}/${source}")
+            string(JSON line GET "${commands}" ${i} command)
+            separate_arguments(words UNIX_COMMAND "${line}")
+            set(kept)
+            set(skip FALSE)
+            foreach(word IN LISTS words)
+                if(skip)
+                    set(skip FALSE)
+                elseif(word STREQUAL "-o" OR word STREQUAL "-c")
+                    set(skip TRUE)
+                else()
+                    list(APPEND kept "${word}")
+                endif()
+            endforeach()
+            set(${result} "${kept}" PARENT_SCOPE)
+            return()
+        endif()
+    endforeach()
+    message(FATAL_ERROR "No compile command for ${source} in ${BUILD_DIR}/compile_commands.json")
+endfunction()
+
+set(probe "${BUILD_DIR}/private_header_probe.cpp")
+# Compiles a file that holds only the include line; code and output are set in the caller.
+macro(compile include)
+    file(WRITE "${probe}" "#include ${include}\n")
+    execute_process(COMMAND ${compiler} -fsyntax-only -Wfatal-errors "${probe}"
+        RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE output)
+endmacro()
+
+file(GLOB private_headers RELATIVE "${SOURCE_DIR}/classlib/ui/private" "${SOURCE_DIR}/classlib/ui/private/*.h")
+set(failures 0)
+foreach(source src/mainwindow.cpp tests/classlib/icanvas_test.cpp)
+    command_of(${source} compiler)
+    compile("\"iwindow.h\"")
+    if(NOT code EQUAL 0)
+        message(SEND_ERROR "A public header does not compile with the flags of ${source}:\n${output}")
+        math(EXPR failures "${failures} + 1")
+    endif()
+    foreach(header IN LISTS private_headers)
+        compile("\"${header}\"")
+        if(code EQUAL 0 OR NOT output MATCHES "No such file|file not found")
+            message(SEND_ERROR "${header} is found by its name from ${source}")
+            math(EXPR failures "${failures} + 1")
+        endif()
+        compile("\"private/${header}\"")
+        if(code EQUAL 0 OR NOT output MATCHES "private to classlib/ui")
+            message(SEND_ERROR "private/${header} is not refused from ${source}:\n${output}")
+            math(EXPR failures "${failures} + 1")
+        endif()
+    endforeach()
+endforeach()
+file(REMOVE "${probe}")
+list(LENGTH private_headers checked)
+if(failures GREATER 0)
+    message(FATAL_ERROR "${failures} private header checks failed")
+endif()
+message(STATUS "${checked} private headers refused outside the layer")
