@@ -24,7 +24,9 @@ void PaintPacer::install() {
 }
 
 bool PaintPacer::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::UpdateRequest || !watched->isWidgetType() ||
+    // Only widgets' events are read: the wake-ups that job threads post for the user-interface
+    // thread were written on those threads.
+    if (!watched->isWidgetType() || event->type() != QEvent::UpdateRequest ||
         !static_cast<QWidget*>(watched)->isWindow())
         return false;
     auto found = windows.find(watched);
