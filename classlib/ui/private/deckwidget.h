@@ -13,6 +13,8 @@
 //   that shows it: the item of each child keeps the child's size hints until the child says they
 //   changed, and a page tells its deck at once.
 
+#include "layeronly.h"
+
 #include <QLayout>
 #include <QWidget>
 #include <vector>

@@ -6,6 +6,8 @@
 // the window's last one waits until the frame time is over; what changed meanwhile is painted
 // together then. Installed once, by the application object.
 
+#include "layeronly.h"
+
 #include <QObject>
 #include <QHash>
 
