@@ -37,7 +37,8 @@ bool PaintPacer::eventFilter(QObject* watched, QEvent* event) {
     }
     Window& window = found.value();
     const qint64 now = Now();
-    if (!window.waiting && (window.lastPaint == 0 || now - window.lastPaint >= frameMilliseconds)) {
+    if (!window.waiting && (window.due || window.lastPaint == 0 || now - window.lastPaint >= frameMilliseconds)) {
+        window.due = false;
         window.lastPaint = now;
         return false; // painted now
     }
@@ -49,8 +50,9 @@ bool PaintPacer::eventFilter(QObject* watched, QEvent* event) {
             auto again = windows.find(watched);
             if (again == windows.end())
                 return;
+            // The request posted now is the one that paints: it passes whenever it comes.
             again->waiting = false;
-            again->lastPaint = Now();
+            again->due = true;
             QCoreApplication::postEvent(watched, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
         });
     }

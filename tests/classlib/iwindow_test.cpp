@@ -1,10 +1,13 @@
 #include "icommandhandler.h"
 #include "iexception.h"
 #include "iframewindow.h"
+#include "ipainthandler.h"
+#include "ipaintevent.h"
 #include "istatictext.h"
 #include "uitestapp.h"
 #include "uithread.h"
 
+#include <QCoreApplication>
 #include <QMenuBar>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -274,4 +277,41 @@ TEST(IFrameWindow, ModalDialogEndsWithTheCommandThatDismissesIt) {
         EXPECT_EQ(dialog.showModally(), test.result) << test.name;
         EXPECT_FALSE(dialog.isVisible()) << test.name;
     }
+}
+
+namespace {
+// Notes whether the window was painted since it was last changed.
+class PaintNoter : public IPaintHandler {
+public:
+    bool changed = false;
+    int paints = 0;
+
+protected:
+    bool paintWindow(IPaintEvent&) override {
+        ++paints;
+        changed = false;
+        return false;
+    }
+};
+} // namespace
+
+// Paints are paced (at most one per frame time for each window), never dropped: a window changed
+// again and again, however quickly, shows its latest change soon after.
+TEST(IWindowPaint, AWindowChangedAgainAndAgainShowsItsLatestChange) {
+    TestApp();
+    IFrameWindow frame(1);
+    frame.sizeTo(ISize(200, 100));
+    PaintNoter noter;
+    noter.handleEventsFor(&frame);
+    frame.show();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return noter.paints > 0; }));
+    for (int round = 0; round < 5; ++round) {
+        for (int change = 0; change < 3; ++change) {
+            noter.changed = true;
+            frame.invalidate();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_TRUE(ProcessEventsUntil([&] { return !noter.changed; })) << "round " << round;
+    }
+    noter.stopHandlingEventsFor(&frame);
 }

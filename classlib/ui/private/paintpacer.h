@@ -24,7 +24,8 @@ protected:
 private:
     struct Window {
         qint64 lastPaint = 0;
-        bool waiting = false;
+        bool waiting = false; // a request was held back; the timer posts the one that paints
+        bool due = false;     // that one has been posted
     };
     QHash<QObject*, Window> windows;
 };
