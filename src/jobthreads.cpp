@@ -104,7 +104,11 @@ struct TurnScheduler {
             }
             for (auto& [order, waiter] : starts) {
                 try {
-                    StartThread(*waiter.thread, order, std::move(waiter.body));
+                    // Started through an object of the launcher's own: the job's may be gone as
+                    // soon as its thread has run, before start() has returned here.
+                    // The body is copied: a thread that cannot be started leaves it to the retry.
+                    IThread launched;
+                    StartThread(launched, order, waiter.body);
                 } catch (...) {
                     // No thread now: the job waits at the head of the line for the next turn
                     // that comes free.
