@@ -82,7 +82,7 @@ drag_d1() {
 }
 
 # Whole 45-byte lines, as sharutils wants them.
-head -c $((45 * 400000)) /dev/urandom >d1.bin.original
+head -c $((45 * 1600000)) /dev/urandom >d1.bin.original
 uuencode d1.bin <d1.bin.original >in/d1.uue
 cp in/d1.uue d1.uue.original
 

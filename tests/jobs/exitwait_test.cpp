@@ -5,10 +5,14 @@
 #include "fileclaims.h"
 #include "ieventids.h"
 #include "jobfixture.h"
+#include "ithread.h"
+#include "jobthreads.h"
 #include "mainwindow.h"
 #include "uithread.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 TEST(ExitWaitTest, AJobThatDoesNotStopInTimeKeepsWhatItUses) {
@@ -40,6 +44,15 @@ TEST(ExitWaitTest, AJobThatDoesNotStopInTimeKeepsWhatItUses) {
             const std::string decoding = FileClaims::TemporaryNameOf((out + "big.bin").c_str()).str();
             RunEventsUntil([&] { return FileExists(decoding); });
             theSettings->SetMaxPartSize(77);
+            // The decode stops at its next window, which on a busy machine may come before the
+            // wait below; a job that never looks at the stop keeps the wait from ending in time.
+            static IThread stuckThread;
+            static JobTurn stuckTurn;
+            JobThreads::SetTurnLimit(2);
+            JobThreads::Start(stuckThread, stuckTurn, [] {
+                for (;;)
+                    std::this_thread::sleep_for(std::chrono::hours(1));
+            });
             MainWindow::jobStopLimit = std::chrono::milliseconds(0);
             window->sendEvent(IEventIds::WM_SYSCOMMAND, IEventIds::SC_CLOSE, 0ul);
             UiThread::shutDown();
