@@ -14,8 +14,8 @@
 #include "encode.h"
 #include "globals.h"
 #include "iapplication.h"
-#include "iexception.h"
 #include "idynamiclinklibrary.h"
+#include "iexception.h"
 #include "jobprogress.h"
 #include "jobthreads.h"
 #include "mainwindow.h"
@@ -30,12 +30,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <malloc.h>
 #include <random>
 #include <sstream>
-#include <ctime>
 #include <string>
 #include <unistd.h>
 
@@ -51,7 +51,9 @@ public:
     void SetOutputName(const IString&, bool) override {}
     void ShowRowContents() override {}
     void ShowPercent(unsigned) override {}
-    void ShowError(const IException& error) override { std::fprintf(stderr, "error: %s\n", error.text().c_str()); }
+    void ShowError(const IException& error) override {
+        std::fprintf(stderr, "error: %s\n", error.text().c_str());
+    }
     void FileCreated(const IString&) override {}
 };
 
@@ -115,7 +117,8 @@ Figures RunAction(MainWindow& window, const Action& action) {
             figures.threads = std::max(figures.threads, Status("Threads"));
             lastLook = Clock::now();
         }
-        if (started && window.aUUDecodeSet.empty() && window.aUUEncodeList.empty() && JobThreads::Running() == 0)
+        if (started && window.aUUDecodeSet.empty() && window.aUUEncodeList.empty() &&
+            JobThreads::Running() == 0)
             break;
     }
     QCoreApplication::processEvents();
@@ -171,10 +174,11 @@ std::string ReadAll(const fs::path& path) {
 }
 
 void Print(const char* direction, std::size_t count, const Figures& jobs, double codec) {
-    std::printf("%-7s %zu files: jobs %.2f s (user-interface thread busy %.2f s), one thread %.2f s (%.2fx); peak %.1f MB (before the first round %.1f MB, "
+    std::printf("%-7s %zu files: jobs %.2f s (user-interface thread busy %.2f s), one thread %.2f s (%.2fx); "
+                "peak %.1f MB (before the first round %.1f MB, "
                 "after the last %.1f MB); at most %ld threads\n",
-                direction, count, jobs.seconds, jobs.uiSeconds, codec, jobs.seconds / codec, jobs.peakKb / 1024.0,
-                jobs.beforeKb / 1024.0, jobs.afterKb / 1024.0, jobs.threads);
+                direction, count, jobs.seconds, jobs.uiSeconds, codec, jobs.seconds / codec,
+                jobs.peakKb / 1024.0, jobs.beforeKb / 1024.0, jobs.afterKb / 1024.0, jobs.threads);
 }
 } // namespace
 

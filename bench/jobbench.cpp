@@ -4,7 +4,6 @@
 #include "decodejob.h"
 #include "encodejob.h"
 
-#include <unistd.h>
 #include "finishjob.h"
 #include "globals.h"
 #include "iapplication.h"
@@ -16,6 +15,7 @@
 #include "jobprogress.h"
 #include "processfiles.h"
 #include "settingsprofile.h"
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -134,33 +134,34 @@ int main(int argc, char** argv) {
     host.target = jobsDir;
 
     QuietProgress quiet;
-    const auto [encodeJobs, encodeCodec] = BestOfEach(
-        [&] { host.Run(dir / "in" / "data.bin"); },
-        [&] {
-            UUEncode codec((dir / "in" / "data.bin").c_str(), codecDir, &quiet);
-            IString name;
-            if (codec.OpenInput() && codec.NextPartName(name) == 0)
-                codec.WriteParts(name);
-        },
-        [&] {
-            fs::remove(dir / "jobs" / "data.000");
-            fs::remove(dir / "codec" / "data.000");
-        });
+    const auto [encodeJobs, encodeCodec] =
+        BestOfEach([&] { host.Run(dir / "in" / "data.bin"); },
+                   [&] {
+                       UUEncode codec((dir / "in" / "data.bin").c_str(), codecDir, &quiet);
+                       IString name;
+                       if (codec.OpenInput() && codec.NextPartName(name) == 0)
+                           codec.WriteParts(name);
+                   },
+                   [&] {
+                       fs::remove(dir / "jobs" / "data.000");
+                       fs::remove(dir / "codec" / "data.000");
+                   });
     // Decode the part the jobs wrote, from a directory of its own so the output lands beside it.
     host.Run(dir / "in" / "data.bin");
     fs::create_directories(dir / "encoded");
     fs::rename(dir / "jobs" / "data.000", dir / "encoded" / "data.000");
-    const auto [decodeJobs, decodeCodec] = BestOfEach(
-        [&] { host.Run(dir / "encoded" / "data.000"); },
-        [&] {
-            UUDecode codec(DecodeEntry(codecDir + "data.bin", PartSet{(dir / "encoded" / "data.000").c_str()}, true),
-                           &quiet);
-            codec.DecodeAllParts();
-        },
-        [&] {
-            fs::remove(dir / "encoded" / "data.bin");
-            fs::remove(dir / "codec" / "data.bin");
-        });
+    const auto [decodeJobs, decodeCodec] =
+        BestOfEach([&] { host.Run(dir / "encoded" / "data.000"); },
+                   [&] {
+                       UUDecode codec(DecodeEntry(codecDir + "data.bin",
+                                                  PartSet{(dir / "encoded" / "data.000").c_str()}, true),
+                                      &quiet);
+                       codec.DecodeAllParts();
+                   },
+                   [&] {
+                       fs::remove(dir / "encoded" / "data.bin");
+                       fs::remove(dir / "codec" / "data.bin");
+                   });
     Print("encode", encodeJobs, encodeCodec);
     Print("decode", decodeJobs, decodeCodec);
     delete theSettings;

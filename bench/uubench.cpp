@@ -11,12 +11,12 @@
 #include "jobprogress.h"
 #include "settingsprofile.h"
 
-#include <fstream>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>

@@ -118,7 +118,8 @@ std::string WithTabs(const std::string& text) {
         if (end == std::string::npos)
             end = text.size();
         const std::size_t body = end > start && text[end - 1] == '\r' ? end - 1 : end;
-        tabbed += text.substr(start, body - start) + "\t" + text.substr(body, end - body) + (end < text.size() ? "\n" : "");
+        tabbed += text.substr(start, body - start) + "\t" + text.substr(body, end - body) +
+                  (end < text.size() ? "\n" : "");
         start = end + 1;
     }
     return tabbed;
@@ -126,9 +127,10 @@ std::string WithTabs(const std::string& text) {
 
 // The text of mail and news around parts: signatures, rulers, part headers, quoted lines.
 const std::string signature = "-- \nJ. R. SMITH\n";
-const std::string betweenParts = "\n-- \nJ. R. SMITH\n\n---\n=====\n(2/3)\n \n>\n> quoted, as replies do\n_=_ \n"
-                                 "-----BEGIN PGP SIGNATURE-----\n--- CUT HERE ---\nMessage 1 of 3 ends here\n"
-                                 "MORE FOLLOWS IN PART 2\n\nFrom: poster@example.org\nSubject: data (2/3)\n\n";
+const std::string betweenParts =
+    "\n-- \nJ. R. SMITH\n\n---\n=====\n(2/3)\n \n>\n> quoted, as replies do\n_=_ \n"
+    "-----BEGIN PGP SIGNATURE-----\n--- CUT HERE ---\nMessage 1 of 3 ends here\n"
+    "MORE FOLLOWS IN PART 2\n\nFrom: poster@example.org\nSubject: data (2/3)\n\n";
 
 // Decodes the parts in name order; traps unless the result is the data and nothing failed.
 void ExpectRoundTrip(const std::vector<std::string>& paths, const std::string& data) {
@@ -188,7 +190,9 @@ void OurRoundTrip(const std::uint8_t* p, std::size_t size) {
         if (i == 0) {
             const std::size_t first = name.find_first_not_of(' '), last = name.find_last_not_of(' ');
             const IString expected =
-                first == std::string::npos ? IString() : ProcessFiles::SafeOutputName(name.substr(first, last + 1 - first).c_str());
+                first == std::string::npos
+                    ? IString()
+                    : ProcessFiles::SafeOutputName(name.substr(first, last + 1 - first).c_str());
             if (expected.isEmpty() ? result != ProcessFiles::encodedRefusedName
                                    : result != ProcessFiles::encodedWithBegin || found != expected)
                 __builtin_trap();
@@ -227,9 +231,18 @@ void ClassicRoundTrip(const std::uint8_t* p, std::size_t size) {
     // Lines of mail and news; the last ones (a signature, part headers, rulers) stand before the
     // begin line and atop later parts, never between the begin line and the data: there a line
     // whose blanks a mailer cut cannot be told from a short line of text.
-    static const std::vector<std::string> text = {"", "From: someone", "section 2 of 3 of file data.bin",
-                                                  "# comment", "sum -r/size 123/456", "  indented words",
-                                                  "-- ", "_=_ ", " ", "(1/3)", "---", "> quoted"};
+    static const std::vector<std::string> text = {"",
+                                                  "From: someone",
+                                                  "section 2 of 3 of file data.bin",
+                                                  "# comment",
+                                                  "sum -r/size 123/456",
+                                                  "  indented words",
+                                                  "-- ",
+                                                  "_=_ ",
+                                                  " ",
+                                                  "(1/3)",
+                                                  "---",
+                                                  "> quoted"};
     constexpr std::size_t commentLines = 6;
     ClassicStyle style;
     style.lineEnd = p[0] & 1 ? "\r\n" : "\n";
@@ -265,7 +278,8 @@ void ClassicRoundTrip(const std::uint8_t* p, std::size_t size) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     languageResources = new IDynamicLinkLibrary("english");
-    std::string dir = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/ostrel-fuzz-XXXXXX";
+    std::string dir =
+        std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/ostrel-fuzz-XXXXXX";
     if (!::mkdtemp(dir.data()))
         std::abort();
     scratch = dir + "/";

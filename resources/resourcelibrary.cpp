@@ -13,7 +13,6 @@ const res::String strings[] = {
 #include OSTREL_STRINGS
 };
 
-
 #ifdef OSTREL_MENUS
 const res::MenuItem menuItems[] = {
 #include OSTREL_MENUS
@@ -57,14 +56,20 @@ const res::HelpItem helpItems[] = {
 const res::HelpItem* const helpItems = nullptr;
 #endif
 
-template <class T, std::size_t N> constexpr std::size_t countOf(const T (&)[N]) { return N; }
-template <class T> constexpr std::size_t countOf(const T* const&) { return 0; }
+template <class T, std::size_t N> constexpr std::size_t countOf(const T (&)[N]) {
+    return N;
+}
+template <class T> constexpr std::size_t countOf(const T* const&) {
+    return 0;
+}
 
 const res::Table table{
-    strings,      std::size(strings),       menuItems, countOf(menuItems), accelerators, countOf(accelerators),
-    icons,        countOf(icons),           dialogs,   countOf(dialogs),   controls,     countOf(controls),
-    helpItems,    countOf(helpItems),
+    strings,   std::size(strings), menuItems, countOf(menuItems), accelerators, countOf(accelerators),
+    icons,     countOf(icons),     dialogs,   countOf(dialogs),   controls,     countOf(controls),
+    helpItems, countOf(helpItems),
 };
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) const res::Table* OstrelResourceTable() { return &table; }
+extern "C" __attribute__((visibility("default"))) const res::Table* OstrelResourceTable() {
+    return &table;
+}

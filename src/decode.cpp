@@ -84,7 +84,8 @@ bool UUDecode::RoomForLines() {
 
 int UUDecode::EndAhead(std::size_t lines) {
     int found = 0;
-    LookAhead(lines, [&found](const DecodeLine& line) { return found = UUDecode::KindOf(line.chars) == endLine; });
+    LookAhead(lines,
+              [&found](const DecodeLine& line) { return found = UUDecode::KindOf(line.chars) == endLine; });
     return found;
 }
 
@@ -125,7 +126,8 @@ void UUDecode::CheckShortLines(const DecodeWindow& window, unsigned count) {
         const DecodeLine& line = window.line[i];
         const bool full = line.length > 0 && line.chars[0] == 'M';
         // Only the last data line is short: data after one means a damaged line.
-        if (shortLineSeen && (full || (line.length > 0 && decodeTable[static_cast<unsigned char>(line.chars[0])] != 0)))
+        if (shortLineSeen &&
+            (full || (line.length > 0 && decodeTable[static_cast<unsigned char>(line.chars[0])] != 0)))
             ReportDamage();
         if (!full)
             shortLineSeen = true;
@@ -149,7 +151,8 @@ void UUDecode::CountDecodedLine(double percentPerLine) {
         if (percent < 18446744073709551615.0)
             lastPercent = static_cast<std::uint32_t>(static_cast<std::uint64_t>(percent));
         const double nextChange = (static_cast<double>(lastPercent) + 1.0) / percentPerLine - 1.0;
-        percentCheckAt = nextChange > 0 && nextChange < 4294967295.0 ? static_cast<std::uint32_t>(nextChange) : 0;
+        percentCheckAt =
+            nextChange > 0 && nextChange < 4294967295.0 ? static_cast<std::uint32_t>(nextChange) : 0;
     }
     if (previousPercent < lastPercent && lastPercent <= 100)
         progress->ShowPercent(lastPercent);
@@ -358,7 +361,8 @@ bool UUDecode::OpenOutput() {
     // Whether a user's file may be replaced was settled before the job was made; a file that
     // appeared since is asked about.
     const IString asked = outputPath;
-    if (!JobOutput::Open(claims, outputPath, MayOverwrite(), outputFile, FileMode::binary, questions, *progress))
+    if (!JobOutput::Open(claims, outputPath, MayOverwrite(), outputFile, FileMode::binary, questions,
+                         *progress))
         return false;
     if (outputPath != asked)
         progress->SetOutputName(outputPath, true);

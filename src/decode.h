@@ -3,8 +3,8 @@
 // groups through the decoding table, and the loop over the parts of one output file.
 //
 // The job's thread and row (decodejob.h) are attached through JobProgress, so everything here
-// runs without a window. Hostile input is bounded: lines are read at most 254 characters at a time, the search
-// reads at most 256 lines per call, and output goes only to the path the job was given.
+// runs without a window. Hostile input is bounded: lines are read at most 254 characters at a time, the
+// search reads at most 256 lines per call, and output goes only to the path the job was given.
 
 #include "decodeentry.h"
 #include "encodedline.h"
@@ -35,7 +35,7 @@ struct DecodeLine {
 struct DecodeWindow {
     DecodeLine line[4];
     unsigned linesRead = 0;
-    bool allFull = false;         // four lines to decode, each a full line
+    bool allFull = false; // four lines to decode, each a full line
 };
 
 // What the decoder does with a line inside the data, given the lines after it.
@@ -139,27 +139,27 @@ public:
     std::uint32_t percentCheckAt = 0; // the line from which the percentage can next change
     std::uint32_t previousPercent = 0;
     unsigned stopRequestsAtStart = 0; // stopRequests when the decode was made
-    bool inData = false;      // a begin line (or run) was met and its end line not yet
-    bool endReached = false;  // an end line closed the latest data
-    bool dataSinceBegin = false; // lines were decoded since the latest begin line (or run)
-    bool shortLineSeen = false; // a line of fewer than 45 bytes ended the latest data
-    bool afterDataLine = false; // the last line read was decoded data or a begin line
-    bool secondFile = false;  // another file's data followed this output's: reading ended
+    bool inData = false;              // a begin line (or run) was met and its end line not yet
+    bool endReached = false;          // an end line closed the latest data
+    bool dataSinceBegin = false;      // lines were decoded since the latest begin line (or run)
+    bool shortLineSeen = false;       // a line of fewer than 45 bytes ended the latest data
+    bool afterDataLine = false;       // the last line read was decoded data or a begin line
+    bool secondFile = false;          // another file's data followed this output's: reading ended
     // How the text writes the value 0 in its data: the backquote leaves no blank that a mailer
     // could cut from a line's end. Learnt from the first data lines that show it.
     enum class ZeroCharacter { unknown, blank, backquote } zeroCharacter = ZeroCharacter::unknown;
-    bool holding = false;     // heldLine waits for its end line at the top of the next part
+    bool holding = false; // heldLine waits for its end line at the top of the next part
     DecodeLine heldLine;
-    IString currentPart;      // the part being read
+    IString currentPart;            // the part being read
     std::uint64_t sectionStart = 0; // the output's length at the latest begin line
     // The first size line that disagreed with the length of its data.
     bool sizeDiffers = false;
     std::uint64_t announcedSize = 0, decodedSize = 0;
     bool badDataReported = false; // one report of damaged data per output
     bool readFailed = false;      // a part could not be read (to its end)
-    FileClaims claims;       // the parts and the output in the program's record of jobs' files
+    FileClaims claims;            // the parts and the output in the program's record of jobs' files
     bool outputCommitted = false; // the output is in place under outputPath
-    int beginMode = -1;      // the mode of the output's first begin line, once met
+    int beginMode = -1;           // the mode of the output's first begin line, once met
     EncodeQuestions* questions = nullptr;
     // Shows a box about a part that stays (by the job's main window); unset, the progress's box.
     std::function<void(const IString& text)> showPartBox;

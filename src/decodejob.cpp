@@ -6,16 +6,17 @@
 #include "ieventids.h"
 #include "iexception.h"
 #include "imessagebox.h"
+#include "jobhost.h"
 #include "joboutput.h"
 #include "jobquestions.h"
 #include "jobrow.h"
 #include "jobthreads.h"
-#include "jobhost.h"
 #include "messagetext.h"
 #include "pathhelpers.h"
 #include "settingsprofile.h"
 
-DecodeJob::DecodeJob(const DecodeEntry& entry, ISetCanvas* progressCanvas, JobHost* mainWindow, IWindow* container)
+DecodeJob::DecodeJob(const DecodeEntry& entry, ISetCanvas* progressCanvas, JobHost* mainWindow,
+                     IWindow* container)
     : UUDecode(entry, nullptr) {
     auto ownRow = std::make_unique<JobRow>(progressCanvas, mainWindow->HostWindow(), container);
     row = ownRow.get();

@@ -70,7 +70,8 @@ void UUDecode::EndSection() {
     std::uint64_t size = 0;
     for (; i < line.length && i < prefix + 19 && line.chars[i] >= '0' && line.chars[i] <= '9'; ++i)
         size = size * 10 + static_cast<unsigned>(line.chars[i] - '0');
-    const bool sizeLine = StartsWith(line, sizeLinePrefix, prefix) && i > prefix && line.length == i + suffix &&
+    const bool sizeLine = StartsWith(line, sizeLinePrefix, prefix) && i > prefix &&
+                          line.length == i + suffix &&
                           std::memcmp(line.chars + i, sizeLineSuffix, suffix) == 0;
     if (!sizeLine) {
         inputFile.seek(lineStart); // any other line is left to the search
@@ -93,8 +94,8 @@ void UUDecode::ReportDamage() {
 
 void UUDecode::SecondFile() {
     // Never merged into this output: the user is told, and the parts are kept.
-    IInvalidRequest error(MessageText(messageAnotherFile, {FileNameOf(currentPart), FileNameOf(outputPath)}), 0,
-                          IException::unrecoverable);
+    IInvalidRequest error(MessageText(messageAnotherFile, {FileNameOf(currentPart), FileNameOf(outputPath)}),
+                          0, IException::unrecoverable);
     error.addLocation({"decode", "UUDecode::SeekEncodedData()", __LINE__});
     ReportBadData(error);
     secondFile = true;
@@ -161,8 +162,8 @@ UUDecode::ZeroCharacter UUDecode::ZeroCharacterOf(const DecodeLine& line) {
 Verdict UUDecode::DamageIfDataGoesOn() {
     const Ahead ahead = NextLineAhead();
     const LineForm::Shape next = ahead.next.shape;
-    const bool dataGoesOn = next == LineForm::body || next == LineForm::cut || next == LineForm::damaged ||
-                            next == LineForm::end;
+    const bool dataGoesOn =
+        next == LineForm::body || next == LineForm::cut || next == LineForm::damaged || next == LineForm::end;
     return ahead.atEnd || dataGoesOn ? Verdict::damage : Verdict::skip;
 }
 
@@ -175,7 +176,7 @@ Verdict UUDecode::AfterShortLine(const LineForm& form) {
     const LineForm::Shape next = ahead.next.shape;
     // Data after a short line: a full line whose length character was damaged.
     return next == LineForm::body || next == LineForm::cut || next == LineForm::damaged ? Verdict::damage
-                                                                                          : Verdict::skip;
+                                                                                        : Verdict::skip;
 }
 
 Verdict UUDecode::Judge(const LineForm& form, bool afterData) {
@@ -204,7 +205,7 @@ Verdict UUDecode::Judge(const LineForm& form, bool afterData) {
             // A full line whose trailing blanks were cut, where data goes on after it.
             const LineForm::Shape next = NextLineAhead().next.shape;
             return next == LineForm::body || next == LineForm::cut || next == LineForm::end ? Verdict::decode
-                                                                                              : Verdict::skip;
+                                                                                            : Verdict::skip;
         }
         // A shorter line cut so is the last line of the data (in text that writes 0 as the blank
         // most of them are: the filler of their last group is blanks): it follows a line of data

@@ -31,10 +31,13 @@ int FoldedCompare(const IString& a, const IString& b) {
 unsigned long MessageFor(int error) {
     switch (error) {
     case ENOENT:
-    case ENOTDIR: return 5004;
+    case ENOTDIR:
+        return 5004;
     case EACCES:
-    case EPERM: return 5005;
-    default: return 5006;
+    case EPERM:
+        return 5005;
+    default:
+        return 5006;
     }
 }
 

@@ -181,9 +181,11 @@ void UUEncode::ShowPercentOfLine() {
     if (bytesRead < percentCheckAt)
         return;
     // The product of two single-precision values is exact in double precision, as in extended.
-    const double percent = static_cast<double>(static_cast<float>(bytesRead)) * static_cast<double>(percentFactor);
+    const double percent =
+        static_cast<double>(static_cast<float>(bytesRead)) * static_cast<double>(percentFactor);
     lastPercent = static_cast<std::uint32_t>(static_cast<unsigned long long>(percent));
-    const double nextChange = (static_cast<double>(lastPercent) + 1.0) / percentFactor * (1.0 - 1e-6) - 2 * 45.0;
+    const double nextChange =
+        (static_cast<double>(lastPercent) + 1.0) / percentFactor * (1.0 - 1e-6) - 2 * 45.0;
     percentCheckAt = nextChange > 0 && nextChange < 1.8e19 ? static_cast<std::uint64_t>(nextChange) : 0;
     if (previousPercent < lastPercent && lastPercent <= 100)
         progress->ShowPercent(lastPercent);
@@ -260,7 +262,8 @@ UUEncode::WriteResult UUEncode::WriteAllParts(IString& partName) {
     }
     if (inputFile.bad()) {
         // A read error leaves the body incomplete: the output must not pass for a whole file.
-        IAccessError error(MessageText(messageNotReadable, {FileNameOf(inputPath)}), 0, IException::unrecoverable);
+        IAccessError error(MessageText(messageNotReadable, {FileNameOf(inputPath)}), 0,
+                           IException::unrecoverable);
         progress->ShowError(error);
         return failed;
     }
@@ -268,7 +271,8 @@ UUEncode::WriteResult UUEncode::WriteAllParts(IString& partName) {
         return failed;
     output.write("end\n");
     char sizeLine[64];
-    std::snprintf(sizeLine, sizeof sizeLine, "original file size %lld bytes\n", static_cast<long long>(bytesRead));
+    std::snprintf(sizeLine, sizeof sizeLine, "original file size %lld bytes\n",
+                  static_cast<long long>(bytesRead));
     output.write(sizeLine);
     return FinishPart(output, partName) ? whole : failed;
 }
@@ -278,8 +282,9 @@ bool UUEncode::InputKeptItsSize() {
     std::uint64_t size = 0;
     if (bytesRead == fileSize && inputFile.fileSize(size) && size == fileSize)
         return true;
-    IAccessError error(MessageText(messageInputChanged, {FileNameOf(inputPath), IString(static_cast<unsigned long long>(fileSize)),
-                                                         IString(static_cast<unsigned long long>(bytesRead))}),
+    IAccessError error(MessageText(messageInputChanged,
+                                   {FileNameOf(inputPath), IString(static_cast<unsigned long long>(fileSize)),
+                                    IString(static_cast<unsigned long long>(bytesRead))}),
                        0, IException::unrecoverable);
     error.addLocation({"encode", "UUEncode::WriteParts(IString&)", __LINE__});
     progress->ShowError(error);
@@ -330,13 +335,14 @@ int UUEncode::NextPartName(IString& name) {
     for (;;) {
         const bool mayOverwrite = overwriteAnswered || theSettings->OverwriteEncodedFiles() != 0;
         int error = 0;
-        const FileClaims::Outcome outcome = claims.OpenOutput(candidate, mayOverwrite, partOutput, FileMode::text, error);
+        const FileClaims::Outcome outcome =
+            claims.OpenOutput(candidate, mayOverwrite, partOutput, FileMode::text, error);
         if (outcome == FileClaims::opened)
             break;
         if (outcome == FileClaims::notOpened) {
             partNotCreated = true;
-            IAccessError failure(MessageText(messageNotCreated, {FileNameOf(candidate), SystemReason(error)}), 0,
-                                 IException::unrecoverable);
+            IAccessError failure(MessageText(messageNotCreated, {FileNameOf(candidate), SystemReason(error)}),
+                                 0, IException::unrecoverable);
             failure.addLocation({"encode", "UUEncode::NextPartName(IString&)", __LINE__});
             progress->ShowError(failure);
             return 1;

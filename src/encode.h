@@ -44,7 +44,9 @@ public:
     // the input or the output failed.
     int WriteBody(OutFileStream& output);
     // One group of the body (the group encoder works on whole lines of them).
-    static void EncodeGroup(const unsigned char bytes[3], char characters[4]) { ::EncodeGroup(bytes, characters); }
+    static void EncodeGroup(const unsigned char bytes[3], char characters[4]) {
+        ::EncodeGroup(bytes, characters);
+    }
     [[noreturn]] void throwFstatException();
     // 0: the next part's full name is in name (on entry the previous part's name, empty before
     // the first part) and the part is created, open in partOutput and claimed for this job;
@@ -80,12 +82,12 @@ public:
     std::uint32_t partCounter = 0;
     float percentFactor = 0;
     int deriveNames = 0;
-    IString deriveBase;              // the part name that following names are derived from
+    IString deriveBase;                // the part name that following names are derived from
     std::uint32_t deriveBaseCount = 0; // partCounter when that name was given
-    OutFileStream partOutput;        // the part being written
-    FileClaims claims;               // this job's input and parts in the program's record
+    OutFileStream partOutput;          // the part being written
+    FileClaims claims;                 // this job's input and parts in the program's record
     std::vector<IString> writtenParts; // complete parts, not yet under their names
-    bool partNotCreated = false;     // the system refused to make a part (reported)
+    bool partNotCreated = false;       // the system refused to make a part (reported)
 
 private:
     // The name to try first; false when the user declined in the name dialog. asked is set when

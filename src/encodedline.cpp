@@ -103,9 +103,9 @@ LineForm Form(const char* chars, std::size_t length, bool quotedPrintableToo) {
     if (n <= largestLineBytes) {
         if (length >= groupsEnd && c <= groupsEnd + 1) {
             // Every group is there, with at most one character more.
-            form.shape = badInGroups == 0                ? LineForm::body
+            form.shape = badInGroups == 0               ? LineForm::body
                          : badInGroups <= 2 && !uniform ? LineForm::damaged
-                                                         : LineForm::text;
+                                                        : LineForm::text;
             return form;
         }
         if (c < groupsEnd && bad == 0) {

@@ -30,9 +30,9 @@ struct LineForm {
         begin,   // begins with "begin "
     };
     Shape shape = text;
-    unsigned bytes = 0;    // the length character's value (body, cut; damaged lines when valid)
-    std::size_t chars = 0; // the characters that carry groups: the text without trailing blanks
-                           // and tabs (decoding completes the groups with blanks from here)
+    unsigned bytes = 0;      // the length character's value (body, cut; damaged lines when valid)
+    std::size_t chars = 0;   // the characters that carry groups: the text without trailing blanks
+                             // and tabs (decoding completes the groups with blanks from here)
     bool fullLength = false; // as long as a full line: 61 or 62 characters before the trailing ones
     bool blank = false;      // a blank stands among its groups' characters
     bool backquote = false;  // a backquote stands among its groups' characters

@@ -2,13 +2,13 @@
 #include "encodejob.h"
 
 #include "commands.h"
-#include "iexception.h"
 #include "ieventids.h"
+#include "iexception.h"
+#include "jobhost.h"
 #include "joboutput.h"
 #include "jobquestions.h"
 #include "jobrow.h"
 #include "jobthreads.h"
-#include "jobhost.h"
 #include "messagetext.h"
 #include "pathhelpers.h"
 
@@ -16,8 +16,8 @@ namespace {
 constexpr unsigned long messageNotReadable = 32933;
 }
 
-EncodeJob::EncodeJob(const IString& inputPath, ISetCanvas* progressCanvas, JobHost* mainWindow, IWindow* container,
-                     const IString& targetDirectory)
+EncodeJob::EncodeJob(const IString& inputPath, ISetCanvas* progressCanvas, JobHost* mainWindow,
+                     IWindow* container, const IString& targetDirectory)
     : UUEncode(inputPath, targetDirectory, nullptr, nullptr) {
     auto ownRow = std::make_unique<JobRow>(progressCanvas, mainWindow->HostWindow(), container);
     row = ownRow.get();
@@ -25,7 +25,8 @@ EncodeJob::EncodeJob(const IString& inputPath, ISetCanvas* progressCanvas, JobHo
     ownedRow = std::move(ownRow);
     this->mainWindow = mainWindow;
     row->turn = &turn;
-    ownedQuestions = std::make_unique<JobQuestions>(mainWindow->HostWindow(), targetDirectory, inputPath, &turn);
+    ownedQuestions =
+        std::make_unique<JobQuestions>(mainWindow->HostWindow(), targetDirectory, inputPath, &turn);
     questions = ownedQuestions.get();
     JobThreads::Start(thread, turn, [this] { Run(); });
 }

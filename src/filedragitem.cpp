@@ -8,7 +8,6 @@
 #include "idmtargetdropevent.h"
 #include "panemenuhandler.h"
 
-
 using IEventIds::WM_COMMAND;
 
 FileDragItem::FileDragItem(const IDMItem::Handle& item) : IDMCnrItem(item) {

@@ -246,8 +246,8 @@ void FilePane::AskAndDelete() {
         box.setTitle(title);
         IString count(static_cast<unsigned long>(targets.files.size()));
         if (box.show(MessageText(3014, {count}), IMessageBox::okCancelButton | IMessageBox::warningIcon |
-                                                     IMessageBox::defButton2 | IMessageBox::applicationModal) !=
-            IMessageBox::ok)
+                                                     IMessageBox::defButton2 |
+                                                     IMessageBox::applicationModal) != IMessageBox::ok)
             return;
     }
     DeleteTargets(targets);
@@ -301,8 +301,10 @@ void FilePane::DeleteFile(FileObject* record) {
 
 void FilePane::ReportDeleteFailure(const IString& fullPath, int error) {
     // A file that a running job reads or writes is kept while the job runs, and the box says so.
-    const IString text = error == EBUSY ? MessageText(5171, {fullPath}) : MessageText(32875, {fullPath, IString(error)});
-    IMessageBox(this).show(text, IMessageBox::okButton | IMessageBox::errorIcon | IMessageBox::applicationModal);
+    const IString text =
+        error == EBUSY ? MessageText(5171, {fullPath}) : MessageText(32875, {fullPath, IString(error)});
+    IMessageBox(this).show(text,
+                           IMessageBox::okButton | IMessageBox::errorIcon | IMessageBox::applicationModal);
 }
 
 void FilePane::RemoveAllRecords() {

@@ -13,7 +13,9 @@ namespace {
 struct PairTable {
     static constexpr unsigned invalid = 0x8000;
     PairTable() {
-        auto value = [](unsigned c) -> int { return c == '`' ? 0 : c >= 0x20 && c <= 0x5F ? int(c - 0x20) : -1; };
+        auto value = [](unsigned c) -> int {
+            return c == '`' ? 0 : c >= 0x20 && c <= 0x5F ? int(c - 0x20) : -1;
+        };
         for (unsigned first = 0; first < 256; ++first)
             for (unsigned second = 0; second < 256; ++second) {
                 const int a = value(first), b = value(second);
@@ -41,7 +43,7 @@ bool DecodeGroupsScalar(const unsigned char* c, std::size_t groups, unsigned cha
 // Sixteen characters (four groups) per step: range check, 6-bit values, then the four values of
 // each group packed into 24 bits and the bytes put in order.
 __attribute__((target("ssse3"))) bool DecodeGroupsSsse3(const unsigned char* c, std::size_t groups,
-                                                         unsigned char* out) {
+                                                        unsigned char* out) {
     const __m128i low = _mm_set1_epi8(0x20), high = _mm_set1_epi8(0x60), bias = _mm_set1_epi8(0x20);
     const __m128i six = _mm_set1_epi8(0x3F);
     const __m128i pairWeights = _mm_set1_epi32(0x01400140);
@@ -50,8 +52,8 @@ __attribute__((target("ssse3"))) bool DecodeGroupsSsse3(const unsigned char* c, 
     std::size_t chars = groups * 4;
     for (std::size_t at = 0; at < chars; at += 16, out += 12) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + at));
-        const __m128i inRange = _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(v, low), v),
-                                              _mm_cmpeq_epi8(_mm_min_epu8(v, high), v));
+        const __m128i inRange =
+            _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(v, low), v), _mm_cmpeq_epi8(_mm_min_epu8(v, high), v));
         int mask = _mm_movemask_epi8(inRange);
         if (chars - at < 16)
             mask |= ~((1 << (chars - at)) - 1) & 0xFFFF; // characters past the groups do not count
@@ -68,7 +70,7 @@ __attribute__((target("ssse3"))) bool DecodeGroupsSsse3(const unsigned char* c, 
 // Thirty-two characters (eight groups) per step, as above in each 128-bit half, then the two
 // halves' twelve bytes moved together.
 __attribute__((target("avx2"))) bool DecodeGroupsAvx2(const unsigned char* c, std::size_t groups,
-                                                       unsigned char* out) {
+                                                      unsigned char* out) {
     const __m256i low = _mm256_set1_epi8(0x20), high = _mm256_set1_epi8(0x60);
     const __m256i six = _mm256_set1_epi8(0x3F);
     const __m256i pairWeights = _mm256_set1_epi32(0x01400140);

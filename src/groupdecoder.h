@@ -10,8 +10,12 @@
 bool DecodeGroups(const char* chars, std::size_t groups, unsigned char* out);
 
 // The number of characters DecodeGroups may read, and of bytes it may write, for that many groups.
-constexpr std::size_t GroupDecodeReadSize(std::size_t groups) { return (groups * 4 + 31) / 32 * 32; }
-constexpr std::size_t GroupDecodeWriteSize(std::size_t groups) { return GroupDecodeReadSize(groups) / 4 * 3 + 8; }
+constexpr std::size_t GroupDecodeReadSize(std::size_t groups) {
+    return (groups * 4 + 31) / 32 * 32;
+}
+constexpr std::size_t GroupDecodeWriteSize(std::size_t groups) {
+    return GroupDecodeReadSize(groups) / 4 * 3 + 8;
+}
 
 // The ways of decoding, for tests that check each one the processor has.
 namespace GroupDecoders {

@@ -13,7 +13,8 @@ void EncodeGroupsScalar(const unsigned char* b, std::size_t groups, char* out) {
 #if defined(__x86_64__)
 // Twelve bytes (four groups) per step: each group's bytes spread over a 32-bit lane, the four
 // 6-bit fields cut out with multiplies, then moved into the printable range.
-__attribute__((target("ssse3"))) void EncodeGroupsSsse3(const unsigned char* b, std::size_t groups, char* out) {
+__attribute__((target("ssse3"))) void EncodeGroupsSsse3(const unsigned char* b, std::size_t groups,
+                                                        char* out) {
     const __m128i spread = _mm_setr_epi8(1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10);
     const __m128i maskA = _mm_set1_epi32(0x0FC0FC00), mulA = _mm_set1_epi32(0x04000040);
     const __m128i maskB = _mm_set1_epi32(0x003F03F0), mulB = _mm_set1_epi32(0x01000010);

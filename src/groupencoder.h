@@ -16,5 +16,9 @@ inline void EncodeGroup(const unsigned char bytes[3], char characters[4]) {
 // GroupEncodeWriteSize(groups) characters; only the first groups * 4 characters are the result.
 void EncodeGroups(const unsigned char* bytes, std::size_t groups, char* out);
 
-constexpr std::size_t GroupEncodeReadSize(std::size_t groups) { return (groups + 3) / 4 * 12 + 4; }
-constexpr std::size_t GroupEncodeWriteSize(std::size_t groups) { return (groups + 3) / 4 * 16; }
+constexpr std::size_t GroupEncodeReadSize(std::size_t groups) {
+    return (groups + 3) / 4 * 12 + 4;
+}
+constexpr std::size_t GroupEncodeWriteSize(std::size_t groups) {
+    return (groups + 3) / 4 * 16;
+}

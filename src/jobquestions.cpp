@@ -6,7 +6,8 @@
 #include "imessagebox.h"
 #include "jobthreads.h"
 
-JobQuestions::JobQuestions(IWindow* owner, const IString& targetDirectory, const IString& inputPath, JobTurn* turn)
+JobQuestions::JobQuestions(IWindow* owner, const IString& targetDirectory, const IString& inputPath,
+                           JobTurn* turn)
     : owner(owner), targetDirectory(targetDirectory), inputPath(inputPath), turn(turn) {}
 
 int JobQuestions::AskOutputName(IString& name, int& autoNumberParts) {

@@ -12,7 +12,8 @@ class JobTurn;
 class JobQuestions : public EncodeQuestions {
 public:
     // turn (may be null) is lent out while a dialog or box waits for the user.
-    JobQuestions(IWindow* owner, const IString& targetDirectory, const IString& inputPath, JobTurn* turn = nullptr);
+    JobQuestions(IWindow* owner, const IString& targetDirectory, const IString& inputPath,
+                 JobTurn* turn = nullptr);
 
     int AskOutputName(IString& name, int& autoNumberParts) override;
     int AskOverwrite(const IString& existingName, IString& newName) override;

@@ -25,16 +25,16 @@ JobRow::Widths JobRow::WidthsFor(long mainWindowWidth) {
     widths.input = static_cast<std::int32_t>(6.0f * u);
     widths.bar = static_cast<std::int32_t>(9.0f * u + u / 1.5);
     widths.percent = static_cast<std::int32_t>(1.5 * u);
-    widths.output = static_cast<std::int32_t>(mainWindowWidth - widths.input - widths.bar - widths.percent - 40);
+    widths.output =
+        static_cast<std::int32_t>(mainWindowWidth - widths.input - widths.bar - widths.percent - 40);
     return widths;
 }
 
 JobRow::JobRow(ISetCanvas* progressCanvas, IWindow* mainWindow, IWindow* container)
     // The row is put together hidden and shown when its job first shows something in it.
     : progressCanvas(progressCanvas), rowCanvas(1, progressCanvas, progressCanvas, IRectangle(), 0),
-      rightEdge(2, &rowCanvas, &rowCanvas),
-      topEdge(3, &rowCanvas, &rowCanvas), leftEdge(4, &rowCanvas, &rowCanvas), bottomEdge(5, &rowCanvas, &rowCanvas),
-      container(container) {
+      rightEdge(2, &rowCanvas, &rowCanvas), topEdge(3, &rowCanvas, &rowCanvas),
+      leftEdge(4, &rowCanvas, &rowCanvas), bottomEdge(5, &rowCanvas, &rowCanvas), container(container) {
     const Widths widths = WidthsFor(mainWindow->size().width());
     inputLabelWidth = widths.input;
     outputLabelWidth = widths.output;
@@ -55,7 +55,8 @@ JobRow::Contents::Contents(IMultiCellCanvas& rowCanvas)
     : inputLabel(6, &rowCanvas, &rowCanvas, IRectangle(), 0),
       progressBar(7, &rowCanvas, &rowCanvas, IRectangle(), 101, 0,
                   IProgressIndicator::readOnly | IProgressIndicator::ribbonStrip),
-      percentLabel(8, &rowCanvas, &rowCanvas, IRectangle(), 0), outputLabel(9, &rowCanvas, &rowCanvas, IRectangle(), 0) {}
+      percentLabel(8, &rowCanvas, &rowCanvas, IRectangle(), 0),
+      outputLabel(9, &rowCanvas, &rowCanvas, IRectangle(), 0) {}
 
 JobRow::Contents& JobRow::RowContents() {
     if (contents)

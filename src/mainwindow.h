@@ -27,11 +27,11 @@
 #include "jobhost.h"
 #include "layoutsplitcanvas.h"
 
-#include <functional>
-#include <memory>
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <utility>

@@ -45,7 +45,12 @@ public:
     // One box (message 5101) naming the files left out because they are not regular files.
     void TellSpecialFilesLeftOut(const std::vector<IString>& paths);
 
-    enum CheckResult { encodedWithBegin = 0, encodedContinuation = 1, notEncoded = 2, encodedRefusedName = 3 };
+    enum CheckResult {
+        encodedWithBegin = 0,
+        encodedContinuation = 1,
+        notEncoded = 2,
+        encodedRefusedName = 3
+    };
 
     // Reads at most the first 512 lines (pieces of up to 510 characters) of the file in text
     // mode, after a byte-order mark. Encoded text holds eight consecutive full lines, or a begin

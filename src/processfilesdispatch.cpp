@@ -19,8 +19,9 @@ bool Exists(const IString& path) {
 }
 } // namespace
 
-ProcessFiles::ProcessFiles(const std::set<IString>& droppedFiles, ISetCanvas* progressCanvas, JobHost* mainWindow,
-                           IWindow* container, std::set<DecodeJob*>& decodeSet, std::set<EncodeJob*>& encodeList)
+ProcessFiles::ProcessFiles(const std::set<IString>& droppedFiles, ISetCanvas* progressCanvas,
+                           JobHost* mainWindow, IWindow* container, std::set<DecodeJob*>& decodeSet,
+                           std::set<EncodeJob*>& encodeList)
     : mainWindow(mainWindow) {
     IString targetDirectory = mainWindow->TargetDirectory();
     AppendBackslash(targetDirectory);
@@ -81,7 +82,8 @@ bool ProcessFiles::Classify(const std::set<IString>& droppedFiles, const IString
     return true;
 }
 
-bool ProcessFiles::StartDecodeJobs(ISetCanvas* progressCanvas, IWindow* container, std::set<DecodeJob*>& decodeSet) {
+bool ProcessFiles::StartDecodeJobs(ISetCanvas* progressCanvas, IWindow* container,
+                                   std::set<DecodeJob*>& decodeSet) {
     // Every entry left in the set is still to be examined; one leaves it when it gets its job, is
     // skipped or dropped. The outputs of the jobs started so far still count for a new path.
     std::set<IString> startedOutputs;
@@ -126,8 +128,8 @@ bool ProcessFiles::StartDecodeJobs(ISetCanvas* progressCanvas, IWindow* containe
         }
         if (dropped)
             continue;
-        decodeSet.insert(
-            new DecodeJob(DecodeEntry(outputPath, std::move(parts), mayOverwrite), progressCanvas, mainWindow, container));
+        decodeSet.insert(new DecodeJob(DecodeEntry(outputPath, std::move(parts), mayOverwrite),
+                                       progressCanvas, mainWindow, container));
         startedOutputs.insert(outputPath);
         aDecodeEntrySet.erase(outputPath); // the job holds its own entry now
     }

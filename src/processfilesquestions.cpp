@@ -46,21 +46,19 @@ int ProcessFiles::AskNameTaken(const IString& path, const IString& name) {
 
 int ProcessFiles::AskSkipOrCancel(const IString& text) {
     IMessageBox box(mainWindow->HostWindow());
-    IMessageBox::Response answer =
-        box.show(text,
-                 IMessageBox::okCancelButton | IMessageBox::defButton1 | IMessageBox::warningIcon |
-                     IMessageBox::applicationModal,
-                 helpMultiPart);
+    IMessageBox::Response answer = box.show(text,
+                                            IMessageBox::okCancelButton | IMessageBox::defButton1 |
+                                                IMessageBox::warningIcon | IMessageBox::applicationModal,
+                                            helpMultiPart);
     return answer == IMessageBox::cancel ? 2 : 1;
 }
 
 int ProcessFiles::AskFileOrder() {
     IMessageBox box(mainWindow->HostWindow());
-    IMessageBox::Response answer =
-        box.show(MessageText(messageFileOrder),
-                 IMessageBox::okCancelButton | IMessageBox::defButton1 | IMessageBox::informationIcon |
-                     IMessageBox::applicationModal,
-                 helpMultiPart);
+    IMessageBox::Response answer = box.show(MessageText(messageFileOrder),
+                                            IMessageBox::okCancelButton | IMessageBox::defButton1 |
+                                                IMessageBox::informationIcon | IMessageBox::applicationModal,
+                                            helpMultiPart);
     return answer == IMessageBox::cancel ? 2 : 1;
 }
 

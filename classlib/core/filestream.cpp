@@ -90,7 +90,8 @@ void StreamBuffer::grow(std::size_t capacity, std::size_t keep, std::size_t slac
     if (data_ && capacity <= capacity_)
         return;
     // Not cleared: every byte is written before it is read.
-    char* grown = static_cast<char*>(keep ? std::realloc(data_.get(), capacity + slack) : std::malloc(capacity + slack));
+    char* grown = static_cast<char*>(keep ? std::realloc(data_.get(), capacity + slack)
+                                          : std::malloc(capacity + slack));
     if (!grown)
         throw std::bad_alloc();
     if (keep)
@@ -144,7 +145,8 @@ bool InFileStream::open(const IString& path, FileMode mode) {
     // The whole file and one byte more, so that the first fill meets its end; a file that grows
     // while it is read makes the buffer grow too.
     struct stat status;
-    const std::size_t size = ::fstat(fd_, &status) == 0 ? static_cast<std::size_t>(status.st_size) : maxBufferSize;
+    const std::size_t size =
+        ::fstat(fd_, &status) == 0 ? static_cast<std::size_t>(status.st_size) : maxBufferSize;
     buf_.allocate(std::min(maxBufferSize, std::max(firstBufferSize, size + 1)), viewSlack);
     std::memset(buf_.data(), 0, viewSlack);
     pos_ = end_ = 0;
@@ -255,9 +257,10 @@ std::size_t InFileStream::getline(char* buf, std::size_t n) {
             // The common line: text without control characters up to its line end (LF or CR LF),
             // found in one pass over the bytes.
             const std::size_t body = firstControlCharacter(start, avail);
-            const std::size_t lineEnd = body < avail && start[body] == '\n'                                ? body
-                                        : body + 1 < avail && start[body] == '\r' && start[body + 1] == '\n' ? body + 1
-                                                                                                            : avail;
+            const std::size_t lineEnd = body < avail && start[body] == '\n' ? body
+                                        : body + 1 < avail && start[body] == '\r' && start[body + 1] == '\n'
+                                            ? body + 1
+                                            : avail;
             if (lineEnd < avail && taken + body < limit) {
                 std::memcpy(buf + stored, start, body);
                 stored += body;
@@ -328,9 +331,10 @@ std::size_t InFileStream::getlineView(char* buf, std::size_t n, const char*& vie
         const char* start = buf_.data() + pos_;
         const std::size_t avail = end_ - pos_;
         const std::size_t body = firstControlCharacter(start, avail);
-        const std::size_t lineEnd = body < avail && start[body] == '\n'                                  ? body
-                                    : body + 1 < avail && start[body] == '\r' && start[body + 1] == '\n' ? body + 1
-                                                                                                        : avail;
+        const std::size_t lineEnd = body < avail && start[body] == '\n' ? body
+                                    : body + 1 < avail && start[body] == '\r' && start[body + 1] == '\n'
+                                        ? body + 1
+                                        : avail;
         if (lineEnd < avail && body < n - 1) {
             view = start;
             pos_ += lineEnd + 1;

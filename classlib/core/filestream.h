@@ -95,8 +95,8 @@ public:
     // A line feed met before that is consumed and not stored; a line of n - 1 or more characters
     // leaves the rest (and its line feed) for the next call. Dropped CRs count toward the n - 1
     // (all but the one of a line's CR LF), so one call never takes more than n + 1 bytes of the
-    // file, a final Ctrl-Z aside: a line of many CRs arrives as several empty lines. At the end of the file the stream
-    // gets eof; it gets fail only when nothing at all could be read. Returns the number of
+    // file, a final Ctrl-Z aside: a line of many CRs arrives as several empty lines. At the end of the file
+    // the stream gets eof; it gets fail only when nothing at all could be read. Returns the number of
     // characters extracted (stored characters plus a consumed line feed).
     std::size_t getline(char* buf, std::size_t n);
     // Text mode: as getline, but a plain line (no control character before its LF or CR LF, and

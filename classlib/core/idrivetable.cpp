@@ -13,10 +13,11 @@
 namespace {
 // File systems that hold no user files.
 const std::set<std::string> pseudoTypes{
-    "proc",     "sysfs",   "devpts",      "devtmpfs",   "cgroup",    "cgroup2",    "securityfs", "pstore",
-    "bpf",      "debugfs", "tracefs",     "configfs",   "fusectl",   "mqueue",     "hugetlbfs",  "autofs",
-    "binfmt_misc", "rpc_pipefs", "nsfs",  "efivarfs",   "selinuxfs", "ramfs",      "fuse.gvfsd-fuse",
-    "fuse.portal", "squashfs",
+    "proc",      "sysfs",       "devpts",          "devtmpfs",    "cgroup",
+    "cgroup2",   "securityfs",  "pstore",          "bpf",         "debugfs",
+    "tracefs",   "configfs",    "fusectl",         "mqueue",      "hugetlbfs",
+    "autofs",    "binfmt_misc", "rpc_pipefs",      "nsfs",        "efivarfs",
+    "selinuxfs", "ramfs",       "fuse.gvfsd-fuse", "fuse.portal", "squashfs",
 };
 const char* const systemTrees[] = {"/proc", "/sys", "/dev", "/run", "/snap", "/boot/efi"};
 // Under the system trees, what desktops mount removable media on is browsed all the same.
@@ -29,9 +30,12 @@ const std::set<std::string> layeredTypes{"overlay", "aufs", "fuse-overlayfs"};
 IString unescapeOctal(const std::string& field) {
     IString out;
     for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size() && std::isdigit(static_cast<unsigned char>(field[i + 1])) &&
-            std::isdigit(static_cast<unsigned char>(field[i + 2])) && std::isdigit(static_cast<unsigned char>(field[i + 3]))) {
-            out += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
+        if (field[i] == '\\' && i + 3 < field.size() &&
+            std::isdigit(static_cast<unsigned char>(field[i + 1])) &&
+            std::isdigit(static_cast<unsigned char>(field[i + 2])) &&
+            std::isdigit(static_cast<unsigned char>(field[i + 3]))) {
+            out += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 +
+                                     (field[i + 3] - '0'));
             i += 3;
         } else {
             out += field[i];
@@ -78,7 +82,8 @@ bool isRemovable(const IString& device, const IString& blockDirectory) {
 
 std::vector<IDriveTable::Drive> IDriveTable::drives() {
     char cwd[PATH_MAX];
-    return drives("/proc/self/mounts", "/sys/class/block", ::getcwd(cwd, sizeof cwd) ? IString(cwd) : IString("/"));
+    return drives("/proc/self/mounts", "/sys/class/block",
+                  ::getcwd(cwd, sizeof cwd) ? IString(cwd) : IString("/"));
 }
 
 std::vector<IDriveTable::Drive> IDriveTable::drives(const IString& mountTable, const IString& blockDirectory,
@@ -96,17 +101,20 @@ std::vector<IDriveTable::Drive> IDriveTable::drives(const IString& mountTable, c
             (layeredTypes.count(type) && point != "/") || isMountedFile(point))
             continue;
         // A later mount on the same point hides the earlier one.
-        found.erase(std::remove_if(found.begin(), found.end(), [&](const Drive& d) { return d.mountPoint == point; }),
-                    found.end());
+        found.erase(
+            std::remove_if(found.begin(), found.end(), [&](const Drive& d) { return d.mountPoint == point; }),
+            found.end());
         found.push_back({point, isRemovable(unescapeOctal(device), blockDirectory), point, false});
     }
-    std::sort(found.begin(), found.end(), [](const Drive& a, const Drive& b) { return a.mountPoint < b.mountPoint; });
+    std::sort(found.begin(), found.end(),
+              [](const Drive& a, const Drive& b) { return a.mountPoint < b.mountPoint; });
 
     // The current drive is the one with the longest mount point that holds the current directory.
     Drive* current = nullptr;
     for (Drive& d : found) {
         IString prefix = d.mountPoint == "/" ? IString("/") : d.mountPoint + "/";
-        bool holds = d.mountPoint == currentDirectory || currentDirectory.subString(1, prefix.length()) == prefix;
+        bool holds =
+            d.mountPoint == currentDirectory || currentDirectory.subString(1, prefix.length()) == prefix;
         if (holds && (!current || d.mountPoint.length() > current->mountPoint.length()))
             current = &d;
     }

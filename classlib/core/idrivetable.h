@@ -2,9 +2,9 @@
 // The drives a user browses: the mounted directories, ordered by mount point. Pseudo file
 // systems, the system's own trees (/proc, /sys, /dev, /run ...), files bind-mounted over files
 // and the layered file systems of containers other than the root are left out; removable media
-// that desktops mount under /media or /run/media are in. A drive's entry is its mount point; the drive that holds the current directory
-// has the current directory as its entry, unless its medium is removable: removable media always
-// get the bare mount point.
+// that desktops mount under /media or /run/media are in. A drive's entry is its mount point; the drive that
+// holds the current directory has the current directory as its entry, unless its medium is removable:
+// removable media always get the bare mount point.
 
 #include "istring.h"
 
@@ -15,7 +15,7 @@ public:
     struct Drive {
         IString mountPoint;
         bool removable = false;
-        IString entry;      // what a drive list shows
+        IString entry; // what a drive list shows
         bool isCurrent = false;
     };
 

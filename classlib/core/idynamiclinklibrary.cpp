@@ -150,7 +150,8 @@ IString IDynamicLinkLibrary::loadString(unsigned long id) const {
 
 namespace {
 // Every entry of one of the table's lists whose key matches.
-template <class T, class Key> std::vector<const T*> entriesWith(const T* entries, std::size_t count, Key key) {
+template <class T, class Key>
+std::vector<const T*> entriesWith(const T* entries, std::size_t count, Key key) {
     std::vector<const T*> found;
     for (std::size_t i = 0; entries && i < count; ++i)
         if (key(entries[i]))
@@ -160,7 +161,8 @@ template <class T, class Key> std::vector<const T*> entriesWith(const T* entries
 } // namespace
 
 const res::Dialog* IDynamicLinkLibrary::findDialog(unsigned long id) const {
-    auto found = entriesWith(table_->dialogs, table_->dialogCount, [id](const res::Dialog& d) { return d.id == id; });
+    auto found =
+        entriesWith(table_->dialogs, table_->dialogCount, [id](const res::Dialog& d) { return d.id == id; });
     return found.empty() ? nullptr : found.front();
 }
 
@@ -180,7 +182,8 @@ std::vector<const res::Accelerator*> IDynamicLinkLibrary::acceleratorsOf(unsigne
 }
 
 const res::Icon* IDynamicLinkLibrary::findIcon(unsigned long id) const {
-    auto found = entriesWith(table_->icons, table_->iconCount, [id](const res::Icon& i) { return i.id == id; });
+    auto found =
+        entriesWith(table_->icons, table_->iconCount, [id](const res::Icon& i) { return i.id == id; });
     return found.empty() ? nullptr : found.front();
 }
 

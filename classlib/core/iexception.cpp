@@ -27,4 +27,6 @@ IException& IException::addLocation(const IExceptionLocation& location) {
     return *this;
 }
 
-const char* IException::what() const noexcept { return texts_.empty() ? name() : texts_.back().c_str(); }
+const char* IException::what() const noexcept {
+    return texts_.empty() ? name() : texts_.back().c_str();
+}

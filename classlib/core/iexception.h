@@ -53,13 +53,13 @@ private:
     std::vector<IExceptionLocation> locations_;
 };
 
-#define OSTREL_DECLARE_EXCEPTION(Child, Parent)                                                          \
-    class Child : public Parent {                                                                        \
-    public:                                                                                              \
-        explicit Child(const IString& errorText, unsigned long errorId = 0,                              \
-                       Severity severity = unrecoverable)                                                \
-            : Parent(errorText, errorId, severity) {}                                                    \
-        const char* name() const override { return #Child; }                                             \
+#define OSTREL_DECLARE_EXCEPTION(Child, Parent)                                                              \
+    class Child : public Parent {                                                                            \
+    public:                                                                                                  \
+        explicit Child(const IString& errorText, unsigned long errorId = 0,                                  \
+                       Severity severity = unrecoverable)                                                    \
+            : Parent(errorText, errorId, severity) {}                                                        \
+        const char* name() const override { return #Child; }                                                 \
     }
 
 OSTREL_DECLARE_EXCEPTION(IAccessError, IException);

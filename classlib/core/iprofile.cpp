@@ -210,7 +210,9 @@ IProfile& IProfile::addOrReplaceElementWithKey(const IString& key, const IString
     return *this;
 }
 
-void IProfile::beginBatch() { ++batchDepth_; }
+void IProfile::beginBatch() {
+    ++batchDepth_;
+}
 
 void IProfile::endBatch() {
     if (batchDepth_ > 0 && --batchDepth_ == 0 && dirty_)

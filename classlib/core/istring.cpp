@@ -81,7 +81,9 @@ IString& IString::stripTrailing() {
     return *this;
 }
 
-IString& IString::strip() { return stripLeading().stripTrailing(); }
+IString& IString::strip() {
+    return stripLeading().stripTrailing();
+}
 
 IString& IString::upperCase() {
     for (char& c : s_)
@@ -120,4 +122,6 @@ int IString::asInt() const {
     return value > INT_MAX ? INT_MAX : static_cast<int>(value);
 }
 
-std::ostream& operator<<(std::ostream& os, const IString& s) { return os << s.str(); }
+std::ostream& operator<<(std::ostream& os, const IString& s) {
+    return os << s.str();
+}

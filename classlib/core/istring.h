@@ -89,9 +89,7 @@ public:
     // Byte-wise comparison with case significant (the order of every sorted set of paths).
     friend bool operator==(const IString& a, const IString& b) { return a.s_ == b.s_; }
     friend bool operator==(const IString& a, const char* b) { return a.s_ == b; }
-    friend auto operator<=>(const IString& a, const IString& b) {
-        return a.s_.compare(b.s_) <=> 0;
-    }
+    friend auto operator<=>(const IString& a, const IString& b) { return a.s_.compare(b.s_) <=> 0; }
 
 private:
     std::string s_;

@@ -47,7 +47,9 @@ void DeckLayout::addItem(QLayoutItem* item) {
 }
 
 QLayoutItem* DeckLayout::itemAt(int index) const {
-    return index >= 0 && static_cast<std::size_t>(index) < items.size() ? items[static_cast<std::size_t>(index)] : nullptr;
+    return index >= 0 && static_cast<std::size_t>(index) < items.size()
+               ? items[static_cast<std::size_t>(index)]
+               : nullptr;
 }
 
 QLayoutItem* DeckLayout::takeAt(int index) {
@@ -163,7 +165,8 @@ DeckWidget::DeckWidget(DeckWidget* owner) : QWidget(owner), page(owner != nullpt
 
 void DeckWidget::addChild(QWidget* child) {
     DeckLayout* pages = deck();
-    auto* last = pages->count() ? static_cast<DeckWidget*>(pages->itemAt(pages->count() - 1)->widget()) : nullptr;
+    auto* last =
+        pages->count() ? static_cast<DeckWidget*>(pages->itemAt(pages->count() - 1)->widget()) : nullptr;
     if (!last || last->deck()->count() >= childrenPerPage) {
         last = new DeckWidget(this);
         pages->addWidget(last);

@@ -106,4 +106,3 @@ const HelpFile::Panel* HelpFile::panel(unsigned long number) const {
     auto found = panels_.find(number);
     return found == panels_.end() ? nullptr : &found->second;
 }
-

@@ -60,10 +60,11 @@ HelpViewer::HelpViewer(const QString& contentsCaption, const QString& indexCapti
     browser_->setOpenLinks(false);
     QObject::connect(contents, &QPushButton::clicked, this, [show = actions.showContents] { show(); });
     QObject::connect(index, &QPushButton::clicked, this, [show = actions.showIndex] { show(); });
-    QObject::connect(browser_, &QTextBrowser::anchorClicked, this, [open = actions.openPanel](const QUrl& url) {
-        if (url.scheme() == QStringLiteral("panel"))
-            open(url.path().toULong());
-    });
+    QObject::connect(browser_, &QTextBrowser::anchorClicked, this,
+                     [open = actions.openPanel](const QUrl& url) {
+                         if (url.scheme() == QStringLiteral("panel"))
+                             open(url.path().toULong());
+                     });
     QObject::connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
                      [this] { hide(); });
     resize(wanted_);
@@ -103,7 +104,8 @@ bool HelpViewer::event(QEvent* event) {
     // A modal window that opens while help is shown: help goes with it. Changing the window tie
     // while Qt hands out the blocking notices would disturb that walk, so it comes afterwards.
     if (event->type() == QEvent::WindowBlocked)
-        QMetaObject::invokeMethod(this, [this] { FollowModal(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { FollowModal(); }, Qt::QueuedConnection);
     return QWidget::event(event);
 }
 

@@ -59,7 +59,7 @@ IApplication& IApplication::setUserResourceLibrary(const IString& baseName) {
     QLocale::setDefault(locale);
     auto translator = std::make_unique<QTranslator>();
     if (translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
-                                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(translator.get());
         toolkitTexts_ = std::move(translator);
     }

@@ -331,7 +331,8 @@ IWindow& IBaseComboBox::setText(const IString& text) {
         combo->entryText = toQt(text);
         if (combo->lineEdit())
             combo->lineEdit()->setText(combo->entryText);
-        else if (int index = combo->findText(combo->entryText, Qt::MatchExactly | Qt::MatchCaseSensitive); index >= 0)
+        else if (int index = combo->findText(combo->entryText, Qt::MatchExactly | Qt::MatchCaseSensitive);
+                 index >= 0)
             combo->setCurrentIndex(index);
     });
     return *this;

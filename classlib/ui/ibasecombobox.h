@@ -7,8 +7,8 @@
 // of the list is chosen with the keyboard. Mouse buttons released or double-clicked on the
 // combo box's button or its list (the clicks that open or close the list; not those in the
 // entry field, which only edit it) reach its mouse-click handlers once the combo box has handled
-// them itself, so isListShowing() then tells whether the click opened the list. Choosing an entry with the mouse selects it without changing the
-// entry field: the program decides what the entry field shows.
+// them itself, so isListShowing() then tells whether the click opened the list. Choosing an entry with the
+// mouse selects it without changing the entry field: the program decides what the entry field shows.
 //
 // The window's height is that of the entry field while the list is closed; a taller window
 // gives the list the rows below the entry field.

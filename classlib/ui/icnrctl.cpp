@@ -11,14 +11,14 @@
 #include <QDragEnterEvent>
 #include <QHeaderView>
 #include <QIcon>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTreeWidget>
-#include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTimer>
+#include <QTreeWidget>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -130,7 +130,8 @@ protected:
         QTreeWidget::mouseReleaseEvent(event);
     }
 
-    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) const override {
         QTreeWidget::drawRow(painter, option, index);
         const ICnrObj* record = RecordOf(itemFromIndex(index));
         if (!record || (record != emphasized && record != dropTarget))

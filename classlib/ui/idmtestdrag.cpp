@@ -69,7 +69,8 @@ bool IDMTestDrag::hover(IContainerControl& source, ICnrObj* pointerRecord, ICont
             DragSession::setCurrent(drag);
         }
         QWidget* viewport = area->viewport();
-        QPointF point(static_cast<double>(where.x()), viewport->height() - 1 - static_cast<double>(where.y()));
+        QPointF point(static_cast<double>(where.x()),
+                      viewport->height() - 1 - static_cast<double>(where.y()));
         QCursor::setPos(viewport->mapToGlobal(point.toPoint()));
         QMimeData data;
         data.setData(DragSession::mimeFormat(), QByteArray::number(QApplication::applicationPid()));

@@ -31,7 +31,8 @@ IInfoArea::IInfoArea(IFrameWindow* frame) {
             for (QMenu* menu : bar->findChildren<QMenu*>()) {
                 QObject::connect(menu, &QMenu::hovered, label, [label](QAction* action) {
                     const char* text = UserResources().findString(action->data().toULongLong());
-                    label->setText(text ? QString::fromUtf8(text) : label->property(inactiveProperty).toString());
+                    label->setText(text ? QString::fromUtf8(text)
+                                        : label->property(inactiveProperty).toString());
                 });
                 QObject::connect(menu, &QMenu::aboutToHide, label,
                                  [label] { label->setText(label->property(inactiveProperty).toString()); });

@@ -74,7 +74,8 @@ QMessageBox::Icon iconOf(unsigned long style) {
 
 IMessageBox::Response showOnUiThread(const IMessageBox::Record& record) {
     QWidget* parent = record.owner ? record.owner->qtWidget() : nullptr;
-    QMessageBox box(iconOf(record.style), toQt(record.title), toQt(record.text), QMessageBox::NoButton, parent);
+    QMessageBox box(iconOf(record.style), toQt(record.title), toQt(record.text), QMessageBox::NoButton,
+                    parent);
     std::vector<std::pair<QAbstractButton*, IMessageBox::Response>> buttons;
     for (const ButtonInfo& info : buttonsOf(record.style)) {
         IString caption = IApplication::exists()
@@ -93,8 +94,8 @@ IMessageBox::Response showOnUiThread(const IMessageBox::Record& record) {
     // serves the owner, beside the box, and leaves the box open.
     IHelpWindow* helpWindow = record.helpId && record.owner ? IHelpWindow::helpWindow(record.owner) : nullptr;
     if (helpWindow) {
-        const IString caption = IApplication::exists() ? IApplication::current().layerText(40010, "Help")
-                                                       : IString("Help");
+        const IString caption =
+            IApplication::exists() ? IApplication::current().layerText(40010, "Help") : IString("Help");
         QAbstractButton* help = box.addButton(toQt(caption), QMessageBox::HelpRole);
         // Every button of the box ends it; this one only shows help.
         if (auto* buttonBox = box.findChild<QDialogButtonBox*>())

@@ -37,7 +37,8 @@ bool PaintPacer::eventFilter(QObject* watched, QEvent* event) {
     }
     Window& window = found.value();
     const qint64 now = Now();
-    if (!window.waiting && (window.due || window.lastPaint == 0 || now - window.lastPaint >= frameMilliseconds)) {
+    if (!window.waiting &&
+        (window.due || window.lastPaint == 0 || now - window.lastPaint >= frameMilliseconds)) {
         window.due = false;
         window.lastPaint = now;
         return false; // painted now
@@ -46,15 +47,16 @@ bool PaintPacer::eventFilter(QObject* watched, QEvent* event) {
         // The window's request is held back; a new one comes when the frame time is over. Until
         // it is painted the window asks for no other.
         window.waiting = true;
-        QTimer::singleShot(static_cast<int>(frameMilliseconds - (now - window.lastPaint)), watched, [this, watched] {
-            auto again = windows.find(watched);
-            if (again == windows.end())
-                return;
-            // The request posted now is the one that paints: it passes whenever it comes.
-            again->waiting = false;
-            again->due = true;
-            QCoreApplication::postEvent(watched, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
-        });
+        QTimer::singleShot(
+            static_cast<int>(frameMilliseconds - (now - window.lastPaint)), watched, [this, watched] {
+                auto again = windows.find(watched);
+                if (again == windows.end())
+                    return;
+                // The request posted now is the one that paints: it passes whenever it comes.
+                again->waiting = false;
+                again->due = true;
+                QCoreApplication::postEvent(watched, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+            });
     }
     return true;
 }

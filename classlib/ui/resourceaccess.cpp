@@ -4,8 +4,8 @@
 #include "iexception.h"
 
 #include <QMenu>
-#include <QVariant>
 #include <QMenuBar>
+#include <QVariant>
 #include <string>
 
 const IDynamicLinkLibrary& UserResources() {

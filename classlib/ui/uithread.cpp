@@ -93,24 +93,23 @@ bool UiThread::run(const std::function<void()>& fn) {
     };
     auto call = std::make_shared<Call>();
     call->fn = fn;
-    Enqueue(
-        [call] {
-            // An exception is the caller's: it must neither run into the event loop nor leave the
-            // caller waiting. After the loop has ended the caller may have given up and left: do
-            // not call back.
-            std::exception_ptr failure;
-            if (!loopEnded) {
-                try {
-                    call->fn();
-                } catch (...) {
-                    failure = std::current_exception();
-                }
+    Enqueue([call] {
+        // An exception is the caller's: it must neither run into the event loop nor leave the
+        // caller waiting. After the loop has ended the caller may have given up and left: do
+        // not call back.
+        std::exception_ptr failure;
+        if (!loopEnded) {
+            try {
+                call->fn();
+            } catch (...) {
+                failure = std::current_exception();
             }
-            std::lock_guard lock(call->m);
-            call->failure = failure;
-            call->done = true;
-            call->cv.notify_all();
-        });
+        }
+        std::lock_guard lock(call->m);
+        call->failure = failure;
+        call->done = true;
+        call->cv.notify_all();
+    });
     std::unique_lock lock(call->m);
     while (!call->done) {
         if (loopEnded)

@@ -12,7 +12,8 @@ constexpr unsigned long browseButton = 332;
 constexpr unsigned long skipId = 334;
 } // namespace
 
-EncodeOutputDialog::EncodeOutputDialog(IWindow* owner, const IString& outputDirectory, const IString& inputPath)
+EncodeOutputDialog::EncodeOutputDialog(IWindow* owner, const IString& outputDirectory,
+                                       const IString& inputPath)
     : IFrameWindow(dialogId, desktopWindow(), owner, IRectangle(), defaultStyle() | dialogResource),
       promptText(32943, this), nameField(nameFieldId, this), askEachPartButton(32940, this),
       numberingButton(32938, this), okButton(1, this), outputDirectory(outputDirectory) {

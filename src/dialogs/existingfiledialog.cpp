@@ -12,7 +12,8 @@ constexpr unsigned long browseButton = 332;
 constexpr unsigned long skipId = 334;
 } // namespace
 
-ExistingFileDialog::ExistingFileDialog(IWindow* owner, const IString& existingPath, const IString& processedPath)
+ExistingFileDialog::ExistingFileDialog(IWindow* owner, const IString& existingPath,
+                                       const IString& processedPath)
     : IFrameWindow(dialogId, desktopWindow(), owner, IRectangle(), defaultStyle() | dialogResource),
       messageText(331, this), secondText(316, this), newNameField(335, this), okButton(1, this),
       skipButton(skipId, this), cancelButton(2, this) {
@@ -65,7 +66,8 @@ void ExistingFileDialog::AcceptName() {
     dismiss(1);
 }
 
-int AskExistingFile(IWindow* owner, const IString& existingPath, const IString& processedPath, IString& newName) {
+int AskExistingFile(IWindow* owner, const IString& existingPath, const IString& processedPath,
+                    IString& newName) {
     try {
         ExistingFileDialog dialog(owner, existingPath, processedPath);
         switch (dialog.showModally()) {

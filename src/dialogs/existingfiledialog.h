@@ -40,4 +40,5 @@ private:
 
 // The whole question in one call: 0 = overwrite, 1 = write under newName, 2 = skip the file,
 // 3 = cancel (also when the dialog cannot be built).
-int AskExistingFile(IWindow* owner, const IString& existingPath, const IString& processedPath, IString& newName);
+int AskExistingFile(IWindow* owner, const IString& existingPath, const IString& processedPath,
+                    IString& newName);

@@ -7,13 +7,14 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
-#include <sys/stat.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
 // Reads every line with a buffer of n characters, as the readers do.
-std::vector<std::string> Lines(const std::string& path, FileMode mode, std::size_t n, unsigned* endState = nullptr) {
+std::vector<std::string> Lines(const std::string& path, FileMode mode, std::size_t n,
+                               unsigned* endState = nullptr) {
     InFileStream in(path, mode);
     std::vector<std::string> lines;
     std::vector<char> buf(n);
@@ -63,7 +64,8 @@ TEST(FileStream, RoomInTheBufferTakesBytesAndLinesInPlace) {
         out.write("b");
         ASSERT_TRUE(out.close());
         EXPECT_EQ(out.room(8), nullptr) << "a closed stream takes nothing";
-        EXPECT_EQ(ReadFile(dir.file("room")), mode == FileMode::text ? "a\r\nxy\nzline\r\nb" : "a\nxy\nzline\nb");
+        EXPECT_EQ(ReadFile(dir.file("room")),
+                  mode == FileMode::text ? "a\r\nxy\nzline\r\nb" : "a\nxy\nzline\nb");
     }
 }
 
@@ -79,7 +81,11 @@ TEST(FileStream, TextModeReadingDropsCrAndFinalCtrlZ) {
         {"no final line feed", "one\ntwo", {"one", "two"}},
         {"lone cr inside", "o\rne\n", {"one"}},
         {"final ctrl-z", "one\r\n\x1a", {"one"}},
-        {"ctrl-z in the middle stays", "a\x1a" "b\n", {"a\x1a" "b"}},
+        {"ctrl-z in the middle stays",
+         "a\x1a"
+         "b\n",
+         {"a\x1a"
+          "b"}},
         {"empty lines", "\n\r\n", {"", ""}},
         {"empty file", "", {}},
     };
@@ -105,7 +111,8 @@ TEST(FileStream, LongLinesArriveInPieces) {
 TEST(FileStream, CarriageReturnsCountTowardTheBoundOfOneRead) {
     TempDir dir;
     for (std::size_t crs : {1u, 3u, 4u, 254u, 255u, 256u, 1000u, 300000u}) {
-        const std::string bytes = "ab\r\n" + std::string(crs, '\r') + "cd" + std::string(crs, '\r') + "\nef\r\n";
+        const std::string bytes =
+            "ab\r\n" + std::string(crs, '\r') + "cd" + std::string(crs, '\r') + "\nef\r\n";
         WriteFile(dir.file("in"), bytes);
         InFileStream in(dir.file("in").c_str(), FileMode::text);
         std::string text;
@@ -119,7 +126,8 @@ TEST(FileStream, CarriageReturnsCountTowardTheBoundOfOneRead) {
             before = in.tell();
             text += std::string(buf.data()) + (in.lineEnded() ? "|" : "");
         }
-        EXPECT_EQ(text, "ab|cd|ef|") << crs << " CRs: every character arrives, pieces without their line feed";
+        EXPECT_EQ(text, "ab|cd|ef|") << crs
+                                     << " CRs: every character arrives, pieces without their line feed";
     }
 }
 
@@ -144,7 +152,8 @@ TEST(FileStream, EnsureAvailableKeepsItsPromiseOrSaysItCannot) {
     EXPECT_EQ(std::string(view, got - 1), line) << "no refill within what was promised";
     std::string text = "line 0\n" + line + "\n" + buf.data() + "\n";
     while (in.good()) {
-        EXPECT_TRUE(in.ensureAvailable(capacity + 1) || in.good()) << "asking too much fails, the stream goes on";
+        EXPECT_TRUE(in.ensureAvailable(capacity + 1) || in.good())
+            << "asking too much fails, the stream goes on";
         in.getline(buf.data(), buf.size());
         if (!in.fail())
             text += std::string(buf.data()) + "\n";
@@ -239,11 +248,13 @@ TEST(FileStream, ExclusiveCreateExistingOpenAndIdentity) {
     out.write("ab");
     ASSERT_TRUE(out.close());
     EXPECT_EQ(ReadFile(f), "ab");
-    EXPECT_FALSE(out.open((dir.path() + "/" + std::string(300, 'n')).c_str(), FileMode::binary, OutFileStream::createNew));
+    EXPECT_FALSE(out.open((dir.path() + "/" + std::string(300, 'n')).c_str(), FileMode::binary,
+                          OutFileStream::createNew));
     EXPECT_EQ(out.lastError(), ENAMETOOLONG);
     EXPECT_EQ(SystemErrorText(ENOENT), IString("No such file or directory"));
     ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
-    EXPECT_FALSE(out.open(dir.file("pipe").c_str(), FileMode::binary, OutFileStream::existing)) << "no reader";
+    EXPECT_FALSE(out.open(dir.file("pipe").c_str(), FileMode::binary, OutFileStream::existing))
+        << "no reader";
     EXPECT_EQ(out.lastError(), ENXIO);
 }
 

@@ -1,3 +1,4 @@
+#include "helpplacement.h"
 #include "idynamiclinklibrary.h"
 #include "iexception.h"
 #include "iframewindow.h"
@@ -5,15 +6,14 @@
 #include "ihelpwindow.h"
 #include "imessagebox.h"
 #include "istatictext.h"
-#include "helpplacement.h"
 #include "tempdir.h"
 #include "uitestapp.h"
 
 #include <QApplication>
-#include <QScreen>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -250,10 +250,12 @@ TEST(IHelpWindow, ContentsInReadingOrderIndexAlphabeticalAndEveryPageLeadsBack) 
     help.addLibraries("english.hlp");
     help.show(IHelpWindow::contents);
     ASSERT_NE(Viewer(), nullptr);
-    EXPECT_EQ(Viewer()->windowIcon().cacheKey(), frame.qtWidget()->windowIcon().cacheKey()) << "the program's icon";
-    EXPECT_EQ(ShownLines(), (QStringList{"Ostrel Help", "Ostrel", "File panes", "Drive and directory field",
-                                         "Progress area", "Encoded files in several parts", "Output file exists",
-                                         "Name of the encoded file", "Settings", "Keys help"}));
+    EXPECT_EQ(Viewer()->windowIcon().cacheKey(), frame.qtWidget()->windowIcon().cacheKey())
+        << "the program's icon";
+    EXPECT_EQ(ShownLines(),
+              (QStringList{"Ostrel Help", "Ostrel", "File panes", "Drive and directory field",
+                           "Progress area", "Encoded files in several parts", "Output file exists",
+                           "Name of the encoded file", "Settings", "Keys help"}));
     // The first link, chosen with the keyboard.
     auto* browser = Viewer()->findChild<QTextBrowser*>();
     browser->setFocus();
@@ -270,8 +272,9 @@ TEST(IHelpWindow, ContentsInReadingOrderIndexAlphabeticalAndEveryPageLeadsBack) 
     EXPECT_FALSE(index.contains(QStringLiteral("Help not available")));
     // Alphabetical by the entry (a keyword names its panel after a dash).
     for (qsizetype i = 1; i < index.size(); ++i)
-        EXPECT_LE(index[i - 1].section(QStringLiteral(" \u2013 "), 0, 0).compare(
-                      index[i].section(QStringLiteral(" \u2013 "), 0, 0), Qt::CaseInsensitive),
+        EXPECT_LE(index[i - 1]
+                      .section(QStringLiteral(" \u2013 "), 0, 0)
+                      .compare(index[i].section(QStringLiteral(" \u2013 "), 0, 0), Qt::CaseInsensitive),
                   0)
             << index[i - 1].toStdString() << " before " << index[i].toStdString();
 
@@ -344,7 +347,8 @@ TEST(HelpPlacement, BesideTheWindowNeverOverIt) {
         {"smaller where the most room is", QRect(218, 176, 591, 348), QRect(218, 532, 480, 168)},
         {"a side too narrow even for a smaller help is left out", QRect(300, 120, 500, 500),
          QRect(0, 120, 292, 400)},
-        {"at the screen's right edge when no side has room", QRect(10, 10, 1000, 680), QRect(544, 10, 480, 400)},
+        {"at the screen's right edge when no side has room", QRect(10, 10, 1000, 680),
+         QRect(544, 10, 480, 400)},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PlaceBeside(c.around, size, screen), c.place) << c.name;
@@ -367,7 +371,8 @@ TEST(IHelpWindow, HelpBesideADialogStaysWhereItIsWhileTheUserMovesWithinIt) {
     frame.show();
     const ISize dialogSize(screen.width() - 200, 250);
     IFrameWindow dialog(330, IWindow::desktopWindow(), &frame,
-                        IRectangle(IPoint(100, (screen.height() - 250) / 2), dialogSize), IFrameWindow::dialogResource);
+                        IRectangle(IPoint(100, (screen.height() - 250) / 2), dialogSize),
+                        IFrameWindow::dialogResource);
     QRect placed, afterMoves, dialogPlace;
     bool closedByEsc = false, dialogActiveAgain = false;
     QTimer::singleShot(0, [&] {

@@ -17,8 +17,16 @@ TEST(IProfile, ValuesRoundTripByteForByte) {
     TempDir dir;
     const std::string file = dir.file("p.ini");
     const IString values[] = {
-        "", " leading and trailing ", "a=b=c", "line\nfeed\r\n", "back\\slash\\", "[section]",
-        IString(std::string("nul\0byte", 8)), "\xff\xfe not utf-8 \xc3", "#comment", "tab\there",
+        "",
+        " leading and trailing ",
+        "a=b=c",
+        "line\nfeed\r\n",
+        "back\\slash\\",
+        "[section]",
+        IString(std::string("nul\0byte", 8)),
+        "\xff\xfe not utf-8 \xc3",
+        "#comment",
+        "tab\there",
     };
     {
         IProfile profile(file.c_str());
@@ -88,7 +96,9 @@ TEST(IProfile, ReadOnlyFileIsNeverReplaced) {
 
 namespace {
 struct InterruptedSave {};
-void InterruptBeforeRename(const IString&) { throw InterruptedSave{}; }
+void InterruptBeforeRename(const IString&) {
+    throw InterruptedSave{};
+}
 } // namespace
 
 TEST(IProfile, SaveInterruptedBeforeRenameLeavesOldFileWhole) {

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sched.h>
+#include <stdexcept>
 #include <sys/resource.h>
 #include <sys/syscall.h>
-#include <stdexcept>
 #include <thread>
 #include <unistd.h>
 

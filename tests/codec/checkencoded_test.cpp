@@ -28,7 +28,8 @@ TEST(CheckEncoded, Recognition) {
     } cases[] = {
         {"begin line and eight full lines", Lines({{1, "begin 644 x.txt"}, {8, full}, {1, "end"}}), 0},
         {"eight full lines without begin: a later part", Lines({{8, full}}), 1},
-        {"seven full lines after a begin line", Lines({{1, "begin 644 x.txt"}, {7, full}, {1, "#86)C"}, {1, "end"}}), 0},
+        {"seven full lines after a begin line",
+         Lines({{1, "begin 644 x.txt"}, {7, full}, {1, "#86)C"}, {1, "end"}}), 0},
         {"full, other, eight full: the restart loses the run",
          Lines({{1, full}, {1, "x"}, {8, full}, {1, "x"}}), 2},
         {"full, other, eight full reaching an end line: the last lines of a set",
@@ -51,27 +52,36 @@ TEST(CheckEncoded, Recognition) {
         {"a begin line, one full line, a short one and end",
          Lines({{1, "begin 644 x.txt"}, {1, full}, {1, "#86)C"}, {1, "end"}}), 0},
         {"a begin line, a short line and end", Lines({{1, "begin 644 x.txt"}, {1, "#86)C"}, {1, "end"}}), 0},
-        {"a begin line, the zero-length line and end", Lines({{1, "begin 644 x.txt"}, {1, " "}, {1, "end"}}), 0},
+        {"a begin line, the zero-length line and end", Lines({{1, "begin 644 x.txt"}, {1, " "}, {1, "end"}}),
+         0},
         {"a comment between the begin line and the data",
          Lines({{1, "begin 644 x.txt"}, {1, "# packed by hand"}, {1, full}, {1, " "}, {1, "end"}}), 0},
         {"the last lines of a set: two full lines, a short one, end",
          Lines({{2, full}, {1, "#86)C"}, {1, "end"}, {1, "original file size 2000 bytes"}}), 1},
-        {"the last lines of a set after a header", Lines({{1, "_=_ Part 003 of 003"}, {1, ""}, {1, full}, {1, "`"}, {1, "end"}}), 1},
-        {"a short line and the trailer alone", Lines({{1, "#86)C"}, {1, "end"}, {1, "original file size 93 bytes"}}), 1},
-        {"the zero-length line and this program's trailer", Lines({{1, " "}, {1, "end"}, {1, "original file size 450 bytes"}}), 1},
-        {"body lines ending in tabs", Lines({{1, "begin 644 x.txt\t"}, {2, full + "\t"}, {1, "#86)C\t"}, {1, "end\t"}}), 0},
-        {"a byte-order mark before the begin line", "\xEF\xBB\xBF" + Lines({{1, "begin 644 x.txt"}, {1, "#86)C"}, {1, "end"}}), 0},
+        {"the last lines of a set after a header",
+         Lines({{1, "_=_ Part 003 of 003"}, {1, ""}, {1, full}, {1, "`"}, {1, "end"}}), 1},
+        {"a short line and the trailer alone",
+         Lines({{1, "#86)C"}, {1, "end"}, {1, "original file size 93 bytes"}}), 1},
+        {"the zero-length line and this program's trailer",
+         Lines({{1, " "}, {1, "end"}, {1, "original file size 450 bytes"}}), 1},
+        {"body lines ending in tabs",
+         Lines({{1, "begin 644 x.txt\t"}, {2, full + "\t"}, {1, "#86)C\t"}, {1, "end\t"}}), 0},
+        {"a byte-order mark before the begin line",
+         "\xEF\xBB\xBF" + Lines({{1, "begin 644 x.txt"}, {1, "#86)C"}, {1, "end"}}), 0},
         {"begin with a tab after it is no begin line", Lines({{1, "begin\t644 x.txt"}, {8, full}}), 1},
         // Text is not encoded text.
         {"a blank line and end, without the trailer", Lines({{1, "text"}, {1, " "}, {1, "end"}}), 2},
         {"source code ending in end", Lines({{1, "def x"}, {1, "  1"}, {1, ""}, {1, "end"}}), 2},
-        {"a log whose lines begin with M", Lines({{12, "MAIN: THE SERVICE STARTED AT 10:00 ON PORT 8080 (PID 4242)"}}), 2},
+        {"a log whose lines begin with M",
+         Lines({{12, "MAIN: THE SERVICE STARTED AT 10:00 ON PORT 8080 (PID 4242)"}}), 2},
         {"full-length lines of text beginning with M",
          Lines({{10, "Meanwhile the lines of this text are all sixty-one long......"}}), 2},
         {"a line of text of a full line's length and first character breaks the run",
          Lines({{4, full}, {1, "MA" + std::string(58, 'a') + "A"}, {4, full}}), 2},
-        {"a begin line followed by prose", Lines({{1, "begin 644 x.txt"}, {20, "and then some text"}, {1, "end"}}), 2},
-        {"a begin line and a short line without an end line", Lines({{1, "begin 644 x.txt"}, {1, "#86)C"}}), 2},
+        {"a begin line followed by prose",
+         Lines({{1, "begin 644 x.txt"}, {20, "and then some text"}, {1, "end"}}), 2},
+        {"a begin line and a short line without an end line", Lines({{1, "begin 644 x.txt"}, {1, "#86)C"}}),
+         2},
     };
     for (const Case& c : cases) {
         WriteFile(dir.file("f"), c.text);
@@ -161,5 +171,6 @@ TEST_F(CodecTest, EveryPartOfOurOwnSetsIsRecognised) {
         }
     }
     for (std::size_t full = 0; full <= 8; ++full)
-        EXPECT_TRUE(lastPartFullLines.count(full)) << "no set whose last part holds " << full << " full lines";
+        EXPECT_TRUE(lastPartFullLines.count(full))
+            << "no set whose last part holds " << full << " full lines";
 }

@@ -317,8 +317,9 @@ TEST_F(DecodeTest, FullWindowsDecodeAsLineByLine) {
                 std::vector<std::string> lines = data;
                 if (other.name != std::string("none"))
                     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), other.line);
-                const std::string text =
-                    Join(std::vector<std::string>{"begin 644 x.bin"} + lines + std::vector<std::string>{"end"}, lineEnd);
+                const std::string text = Join(std::vector<std::string>{"begin 644 x.bin"} + lines +
+                                                  std::vector<std::string>{"end"},
+                                              lineEnd);
                 WriteFile(dir.file("in.uue"), text);
                 struct Outcome {
                     int failure;
@@ -362,7 +363,8 @@ TEST_F(DecodeTest, DirectoryOrMissingPartIsReportedAndKept) {
     progress.errors.clear();
     EXPECT_EQ(Decode(parts, dir.file("no/such/dir/out")), 1);
     ASSERT_EQ(progress.errors.size(), 1u);
-    EXPECT_EQ(progress.errors[0].text().str(), "The file out could not be created: the directory does not exist.");
+    EXPECT_EQ(progress.errors[0].text().str(),
+              "The file out could not be created: the directory does not exist.");
 }
 
 // An output that is one of its own parts, however spelled, or that another running job writes,
@@ -381,7 +383,8 @@ TEST_F(DecodeTest, OutputThatIsAPartOrAnotherJobsFileIsRefused) {
     FileClaims otherJob;
     OutFileStream held;
     int error = 0;
-    ASSERT_EQ(otherJob.OpenOutput(dir.file("out").c_str(), false, held, FileMode::binary, error), FileClaims::opened);
+    ASSERT_EQ(otherJob.OpenOutput(dir.file("out").c_str(), false, held, FileMode::binary, error),
+              FileClaims::opened);
     held.write("other job's data");
     held.close();
     ASSERT_EQ(otherJob.CommitOutput(dir.file("out").c_str(), 0644, false, error), FileClaims::opened);

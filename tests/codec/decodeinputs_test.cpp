@@ -52,9 +52,9 @@ protected:
     struct Case {
         std::string name;
         std::vector<std::string> parts;
-        std::optional<std::string> bytes; // none: a reported failure
-        unsigned long message = 5001;     // the one report's text when it fails
-        IString text = {};                // that text with its values, where it has any
+        std::optional<std::string> bytes;     // none: a reported failure
+        unsigned long message = 5001;         // the one report's text when it fails
+        IString text = {};                    // that text with its values, where it has any
         std::optional<std::string> kept = {}; // what the output holds after the failure
     };
 
@@ -76,7 +76,8 @@ protected:
             EXPECT_EQ(failure, 1) << c.name;
             ASSERT_EQ(progress.errors.size(), 1u) << c.name << ": one report per output";
             if (c.message != 5100) {
-                EXPECT_EQ(progress.errors[0].text(), c.text.isEmpty() ? MessageText(c.message) : c.text) << c.name;
+                EXPECT_EQ(progress.errors[0].text(), c.text.isEmpty() ? MessageText(c.message) : c.text)
+                    << c.name;
             }
             if (c.kept) {
                 EXPECT_TRUE(ReadFile(dir.file("out")) == *c.kept) << c.name;
@@ -118,7 +119,8 @@ TEST_F(DecodeInputsTest, TextAroundTheDataCostsNoByte) {
         {"blank for zero", ClassicParts(data, python), data},
         {"CR LF", ClassicParts(data, crlf), data},
         {"mail headers before the begin line",
-         ClassicParts(data, With(&ClassicStyle::beforeBegin, {"From: a@b", "Subject: MADE BY HAND", ""})), data},
+         ClassicParts(data, With(&ClassicStyle::beforeBegin, {"From: a@b", "Subject: MADE BY HAND", ""})),
+         data},
         {"blank line after the begin line", ClassicParts(data, With(&ClassicStyle::afterBegin, {""})), data},
         {"comment lines after the begin line",
          ClassicParts(data, With(&ClassicStyle::afterBegin, {"# packed for you", "", "enjoy"})), data},
@@ -127,13 +129,15 @@ TEST_F(DecodeInputsTest, TextAroundTheDataCostsNoByte) {
         {"empty file", ClassicParts("", {}), ""},
     };
     for (std::size_t length : {200u, 253u, 254u, 255u, 256u, 300u, 509u, 510u, 600u})
-        cases.push_back({"begin line of " + std::to_string(length), ClassicParts(data, WithBeginLineOf(length)), data});
+        cases.push_back(
+            {"begin line of " + std::to_string(length), ClassicParts(data, WithBeginLineOf(length)), data});
     for (std::size_t lines = 1; lines <= 3; ++lines) {
         ClassicStyle posted;
-        posted.laterPartTop = {"section 2 of 2 of file data.bin  < by a posting tool >", "", "sum -r/size 1/2"};
+        posted.laterPartTop = {"section 2 of 2 of file data.bin  < by a posting tool >", "",
+                               "sum -r/size 1/2"};
         posted.laterPartTop.resize(lines);
-        cases.push_back({std::to_string(lines) + " lines of text atop later parts", ClassicParts(data, posted, {0, 40, 100}),
-                         data});
+        cases.push_back({std::to_string(lines) + " lines of text atop later parts",
+                         ClassicParts(data, posted, {0, 40, 100}), data});
     }
     for (const Case& c : cases)
         Check(c);
@@ -153,7 +157,8 @@ TEST_F(DecodeInputsTest, OurOwnTextUnderLongNamesDecodes) {
             ASSERT_FALSE(parts.empty()) << length;
             progress.errors.clear();
             EXPECT_EQ(Decode(parts, dir.file("out")), 0) << length << " " << maxPartKb;
-            EXPECT_TRUE(ReadFile(dir.file("out")) == data) << "name of " << length << ", part size " << maxPartKb;
+            EXPECT_TRUE(ReadFile(dir.file("out")) == data)
+                << "name of " << length << ", part size " << maxPartKb;
             for (const std::string& part : parts)
                 ::unlink(part.c_str());
         }
@@ -167,7 +172,8 @@ TEST_F(DecodeInputsTest, DamagedLinesAreReportedOncePerOutput) {
     auto lengthTo = [](char c) { return [c](std::string& t, std::size_t at) { t[at] = c; }; };
     auto dropLine = [](std::string& t, std::size_t at) { t.erase(at, t.find('\n', at) + 1 - at); };
     std::string everyOther = text; // 'M' turned into 'L' on every second line
-    for (std::size_t at = everyOther.find("\nM"); at != std::string::npos; at = everyOther.find("\nM", at + 70))
+    for (std::size_t at = everyOther.find("\nM"); at != std::string::npos;
+         at = everyOther.find("\nM", at + 70))
         everyOther[at + 1] = 'L';
     const std::vector<Case> cases = {
         {"M turned into L in the middle", {Damaged(text, 50, lengthTo('L'))}, std::nullopt},
@@ -175,12 +181,13 @@ TEST_F(DecodeInputsTest, DamagedLinesAreReportedOncePerOutput) {
         {"first line of a window damaged", {Damaged(text, 4, lengthTo('L'))}, std::nullopt},
         {"first data line damaged", {Damaged(text, 0, lengthTo('a'))}, std::nullopt},
         {"last full line damaged", {Damaged(text, 110, lengthTo('L'))}, std::nullopt},
-        {"a line of text inside the data carries nothing", {Damaged(text, 30, [](std::string& t, std::size_t at) {
-             t.insert(at, "hello there\n");
-         })},
+        {"a line of text inside the data carries nothing",
+         {Damaged(text, 30, [](std::string& t, std::size_t at) { t.insert(at, "hello there\n"); })},
          data},
         {"every second line damaged", {everyOther}, std::nullopt},
-        {"line missing (no size line to tell)", {Damaged(text, 30, dropLine)}, data.substr(0, 30 * 45) + data.substr(31 * 45)},
+        {"line missing (no size line to tell)",
+         {Damaged(text, 30, dropLine)},
+         data.substr(0, 30 * 45) + data.substr(31 * 45)},
         {"begin line cut short", {text.substr(0, text.find("\nM") + 1)}, std::nullopt},
         {"no end line", {text.substr(0, text.find("\nend"))}, std::nullopt},
     };
@@ -195,14 +202,18 @@ TEST_F(DecodeInputsTest, LinesOfManyCarriageReturns) {
         for (std::size_t line : {3u, 20u}) {
             // A line of CRs alone between intact lines carries nothing: the data is whole.
             Check({std::to_string(crs) + " CRs after line " + std::to_string(line),
-                   {Damaged(text, line, [crs](std::string& t, std::size_t at) { t.insert(at, std::string(crs, '\r') + "\n"); })},
+                   {Damaged(text, line,
+                            [crs](std::string& t, std::size_t at) {
+                                t.insert(at, std::string(crs, '\r') + "\n");
+                            })},
                    data});
             // CRs at the end of a body line: its characters come first, the CRs after them as
             // pieces that carry nothing.
             Check({std::to_string(crs) + " CRs at the end of line " + std::to_string(line),
-                   {Damaged(text, line, [crs](std::string& t, std::size_t at) {
-                       t.insert(t.find('\n', at), std::string(crs, '\r'));
-                   })},
+                   {Damaged(text, line,
+                            [crs](std::string& t, std::size_t at) {
+                                t.insert(t.find('\n', at), std::string(crs, '\r'));
+                            })},
                    data});
         }
     }
@@ -251,19 +262,22 @@ TEST_F(DecodeInputsTest, OrdinaryTextOfEverySizeDecodes) {
             const std::string text = ClassicParts(data, style)[0];
             Check({"size " + std::to_string(size), {text}, data});
             Check({"no line end after end, size " + std::to_string(size),
-                   {text.substr(0, text.size() - style.lineEnd.size())}, data});
+                   {text.substr(0, text.size() - style.lineEnd.size())},
+                   data});
         }
         // Every line's last group holds zero bytes: its four blanks are cut.
         for (std::size_t at = 42; at + 3 <= size; at += 45)
             data.replace(at, 3, 3, '\0');
-        Check({"trailing blanks cut, size " + std::to_string(size), {CutTrailingBlanks(ClassicParts(data, python)[0])},
+        Check({"trailing blanks cut, size " + std::to_string(size),
+               {CutTrailingBlanks(ClassicParts(data, python)[0])},
                data});
     }
 }
 
 TEST_F(DecodeInputsTest, OurOwnPartsAtEveryPartSizeDecode) {
-    for (std::size_t size : {0u, 1u, 45u, 90u, 45u * 16u, 45u * 17u, 1023u, 1024u, 45u * 23u, 45u * 33u, 45u * 34u,
-                             2047u, 2048u, 2049u, 45u * 100u, 45u * 101u - 1u, 45u * 400u, 20000u}) {
+    for (std::size_t size :
+         {0u, 1u, 45u, 90u, 45u * 16u, 45u * 17u, 1023u, 1024u, 45u * 23u, 45u * 33u, 45u * 34u, 2047u, 2048u,
+          2049u, 45u * 100u, 45u * 101u - 1u, 45u * 400u, 20000u}) {
         const std::string data = RandomBytes(size, static_cast<unsigned>(size) + 9);
         for (int kb : {-1, 0, 1, 2, 3, 4, 5, 7, 16, 32}) {
             std::vector<std::string> parts = EncodeBytes(data, kb);
@@ -370,12 +384,32 @@ std::vector<std::string> Posted(const std::vector<std::string>& parts) {
 
 // All parts saved into one file, with the text of the messages between them.
 std::string Digest(const std::vector<std::string>& parts) {
-    static const std::vector<std::string> between = {
-        "", "-- ", "J. R. SMITH", "", "---", "=====", "(2/3)", " ", ">", "> quoted, as replies do", "_=_ ",
-        "_=_ Part 002 of 003 of file data.bin", "-----BEGIN PGP SIGNATURE-----", "", "iQEzBAEBCAAdFiEEk9",
-        "=Xb7A", "-----END PGP SIGNATURE-----", "--- CUT HERE ---", "Message 1 of 3 ends here",
-        "MORE FOLLOWS IN PART 2", "", "------------------------------", "", "From: poster@example.org",
-        "Subject: data.bin (2/3)", ""};
+    static const std::vector<std::string> between = {"",
+                                                     "-- ",
+                                                     "J. R. SMITH",
+                                                     "",
+                                                     "---",
+                                                     "=====",
+                                                     "(2/3)",
+                                                     " ",
+                                                     ">",
+                                                     "> quoted, as replies do",
+                                                     "_=_ ",
+                                                     "_=_ Part 002 of 003 of file data.bin",
+                                                     "-----BEGIN PGP SIGNATURE-----",
+                                                     "",
+                                                     "iQEzBAEBCAAdFiEEk9",
+                                                     "=Xb7A",
+                                                     "-----END PGP SIGNATURE-----",
+                                                     "--- CUT HERE ---",
+                                                     "Message 1 of 3 ends here",
+                                                     "MORE FOLLOWS IN PART 2",
+                                                     "",
+                                                     "------------------------------",
+                                                     "",
+                                                     "From: poster@example.org",
+                                                     "Subject: data.bin (2/3)",
+                                                     ""};
     std::string digest = "Digest of alt.binaries.test\n\n";
     for (const std::string& part : parts)
         digest += part + TextOf(between);
@@ -397,7 +431,8 @@ const char pythonEncoder[] = "import binascii, sys\n"
                              "sys.stdout.write(''.join(out))\n";
 const char perlEncoder[] = "open(my $f, '<', 'data.bin'); binmode $f; local $/; my $d = <$f>;\n"
                            "print \"begin 644 data.bin\\n\", pack('u', $d), \"`\\nend\\n\";\n";
-const char quotedPrintable[] = "import quopri, sys\nquopri.encode(sys.stdin.buffer, sys.stdout.buffer, False)\n";
+const char quotedPrintable[] =
+    "import quopri, sys\nquopri.encode(sys.stdin.buffer, sys.stdout.buffer, False)\n";
 const std::string md5Line = "MD5: 5D41402ABC4B2A76B9719D911017C592";
 } // namespace
 
@@ -415,7 +450,8 @@ TEST_F(DecodeInputsTest, OtherToolsAndRealLayouts) {
     const std::string python = Run("python3 uu.py data.bin");
     const std::string perl = Run("perl uu.pl");
     std::vector<std::string> uuenview;
-    for (const std::string& name : LinesOf(Run("mkdir uv && cd uv && uuenview -u -200 -od . ../data.bin >/dev/null && ls")))
+    for (const std::string& name :
+         LinesOf(Run("mkdir uv && cd uv && uuenview -u -200 -od . ../data.bin >/dev/null && ls")))
         uuenview.push_back(ReadFile(dir.file("uv/" + name)));
     ASSERT_EQ(uuenview.size(), 3u);
     std::vector<std::string> own;
@@ -445,12 +481,14 @@ TEST_F(DecodeInputsTest, OtherToolsAndRealLayouts) {
     const std::string sharB = Run("uuencode b.bin a.bin");
     const std::vector<Case> cases = {
         // The program's own parts: a last part of two full lines.
-        {"our own 17,605 bytes in 4 KB parts", [&] {
+        {"our own 17,605 bytes in 4 KB parts",
+         [&] {
              std::vector<std::string> texts;
              for (const std::string& part : EncodeBytes(RandomBytes(17605, 24), 4))
                  texts.push_back(ReadFile(part));
              return texts;
-         }(), RandomBytes(17605, 24)},
+         }(),
+         RandomBytes(17605, 24)},
         // Good text that is no damage.
         {"uuenview -u -200 parts with their _=_ headers", uuenview, data},
         {"sharutils parts posted with headers and a signature", Posted(sharParts), data},
@@ -458,76 +496,121 @@ TEST_F(DecodeInputsTest, OtherToolsAndRealLayouts) {
         {"Python's binascii parts posted", Posted(Pieces(python, 150)), data},
         {"Perl's pack parts posted", Posted(Pieces(perl, 150)), data},
         {"uuenview parts posted", Posted(uuenview), data},
-        {"a quoted reply around each part", Each(sharParts, [](const std::string& part, std::size_t) {
-             return "> Could you post data.bin again?\n>\n> Thanks\n\n" + part + "\n> -- \n> A. N. OTHER\n";
-         }), data},
+        {"a quoted reply around each part",
+         Each(sharParts,
+              [](const std::string& part, std::size_t) {
+                  return "> Could you post data.bin again?\n>\n> Thanks\n\n" + part +
+                         "\n> -- \n> A. N. OTHER\n";
+              }),
+         data},
         {"sharutils parts in one digest", {Digest(sharParts)}, data},
         {"our own parts in one digest", {Digest(own)}, data},
         {"uuenview parts in one digest", {Digest(uuenview)}, data},
         {"Python's parts in one digest", {Digest(Pieces(python, 100))}, data},
-        {"capital CUT HERE lines around each part", Each(own, [](const std::string& part, std::size_t) {
-             return "--- CUT HERE --- CUT HERE ---\n" + part + "--- CUT HERE --- CUT HERE ---\n";
-         }), data},
-        {"a lower-case line beginning with M after each part", Each(sharParts, [](const std::string& part, std::size_t i) {
-             return part + "Message " + std::to_string(i + 1) + " of 5 ends here\n";
-         }), data},
-        {"split right after the short last line", Pieces(shar, sharShortLine + 1), data},
-        {"a signature atop a last part that holds the short line", Each(Pieces(shar, sharShortLine), atopLastPart("-- ")),
+        {"capital CUT HERE lines around each part",
+         Each(own,
+              [](const std::string& part, std::size_t) {
+                  return "--- CUT HERE --- CUT HERE ---\n" + part + "--- CUT HERE --- CUT HERE ---\n";
+              }),
          data},
-        {"a signature atop a last part that holds the zero-length line alone", Each(pythonWholeParts, atopLastPart("-- ")),
-         whole},
+        {"a lower-case line beginning with M after each part",
+         Each(sharParts,
+              [](const std::string& part, std::size_t i) {
+                  return part + "Message " + std::to_string(i + 1) + " of 5 ends here\n";
+              }),
+         data},
+        {"split right after the short last line", Pieces(shar, sharShortLine + 1), data},
+        {"a signature atop a last part that holds the short line",
+         Each(Pieces(shar, sharShortLine), atopLastPart("-- ")), data},
+        {"a signature atop a last part that holds the zero-length line alone",
+         Each(pythonWholeParts, atopLastPart("-- ")), whole},
         {"a part header atop a last part that holds the zero-length line alone",
          Each(pythonWholeParts, atopLastPart("(2/2)")), whole},
         {"split between the zero-length line and end", Pieces(shar, sharShortLine + 2), data},
         // Lines ending in a tab or in blanks: a mailer's addition.
         {"sharutils with a tab after every line", {EveryLine(shar, tab)}, data},
         {"Python's text with a tab after every line", {EveryLine(python, tab)}, data},
-        {"our own parts with a tab before every line end", Each(own, [&](const std::string& part, std::size_t) {
-             return EveryLine(part, tab);
-         }), data},
-        {"blanks after every line", {EveryLine(perl, [](const std::string& line) { return line + "   "; })}, data},
+        {"our own parts with a tab before every line end",
+         Each(own, [&](const std::string& part, std::size_t) { return EveryLine(part, tab); }), data},
+        {"blanks after every line",
+         {EveryLine(perl, [](const std::string& line) { return line + "   "; })},
+         data},
         // Text lines beginning with M beside the data carry nothing.
-        {"MORE FOLLOWS IN PART 2 at the end of a part, MD5 atop the next", Each(sharParts, [&](const std::string& part, std::size_t i) {
-             return (i > 0 ? md5Line + "\n" : "") + part + "MORE FOLLOWS IN PART " + std::to_string(i + 2) + "\n";
-         }), data},
+        {"MORE FOLLOWS IN PART 2 at the end of a part, MD5 atop the next",
+         Each(sharParts,
+              [&](const std::string& part, std::size_t i) {
+                  return (i > 0 ? md5Line + "\n" : "") + part + "MORE FOLLOWS IN PART " +
+                         std::to_string(i + 2) + "\n";
+              }),
+         data},
         {"a line of text of a full line's length inside the data",
-         {WithLinesAt(shar, 100, {"Meanwhile the lines of this text are all sixty-one long......"})}, data},
+         {WithLinesAt(shar, 100, {"Meanwhile the lines of this text are all sixty-one long......"})},
+         data},
         {"MD5 right after the begin line", {WithLinesAt(shar, sharFirstData, {md5Line})}, data},
-        {"MORE FOLLOWS right after the begin line", {WithLinesAt(shar, sharFirstData, {"MORE FOLLOWS IN PART 2"})}, data},
-        {"MD5 at the end of our own parts", Each(own, [&](const std::string& part, std::size_t) {
-             return part + md5Line + "\r\n";
-         }), data},
+        {"MORE FOLLOWS right after the begin line",
+         {WithLinesAt(shar, sharFirstData, {"MORE FOLLOWS IN PART 2"})},
+         data},
+        {"MD5 at the end of our own parts",
+         Each(own, [&](const std::string& part, std::size_t) { return part + md5Line + "\r\n"; }), data},
         // A byte-order mark is no part of the first line.
         {"a byte-order mark before begin", {"\xEF\xBB\xBF" + shar}, data},
-        {"a byte-order mark atop a later part", Each(sharParts, [](const std::string& part, std::size_t i) {
-             return (i == 1 ? "\xEF\xBB\xBF" : "") + part;
-         }), data},
-        {"the begin line twice before the data", {WithLinesAt(shar, sharFirstData, {"begin 644 data.bin"})}, data},
+        {"a byte-order mark atop a later part",
+         Each(sharParts,
+              [](const std::string& part, std::size_t i) { return (i == 1 ? "\xEF\xBB\xBF" : "") + part; }),
+         data},
+        {"the begin line twice before the data",
+         {WithLinesAt(shar, sharFirstData, {"begin 644 data.bin"})},
+         data},
         // Damage where the data begins is reported like damage further on.
-        {"the first data line with a character changed", {WithCharacter(shar, sharFirstData, 20, 'a')}, std::nullopt, 5002},
-        {"the first data line with its length character changed", {WithCharacter(shar, sharFirstData, 0, 'L')},
+        {"the first data line with a character changed",
+         {WithCharacter(shar, sharFirstData, 20, 'a')},
+         std::nullopt,
+         5002},
+        {"the first data line with its length character changed",
+         {WithCharacter(shar, sharFirstData, 0, 'L')},
          std::nullopt},
-        {"the last line of a part with its length character changed", Each(sharParts, [](const std::string& part, std::size_t i) {
-             return i == 0 ? WithCharacter(part, 149, 0, 'L') : part;
-         }), std::nullopt},
-        {"the first line atop a later part changed", Each(sharParts, [](const std::string& part, std::size_t i) {
-             return i == 2 ? WithCharacter(part, 0, 33, 'q') : part;
-         }), std::nullopt, 5002},
-        {"our own part's first line changed", Each(own, [](const std::string& part, std::size_t i) {
-             return i == 1 ? WithCharacter(part, 0, 7, 'x') : part;
-         }), std::nullopt, 5002},
-        {"Python's first data line with a character changed", {WithCharacter(python, 1, 40, '~')}, std::nullopt, 5002},
+        {"the last line of a part with its length character changed",
+         Each(sharParts, [](const std::string& part,
+                            std::size_t i) { return i == 0 ? WithCharacter(part, 149, 0, 'L') : part; }),
+         std::nullopt},
+        {"the first line atop a later part changed",
+         Each(sharParts, [](const std::string& part,
+                            std::size_t i) { return i == 2 ? WithCharacter(part, 0, 33, 'q') : part; }),
+         std::nullopt, 5002},
+        {"our own part's first line changed",
+         Each(own, [](const std::string& part,
+                      std::size_t i) { return i == 1 ? WithCharacter(part, 0, 7, 'x') : part; }),
+         std::nullopt, 5002},
+        {"Python's first data line with a character changed",
+         {WithCharacter(python, 1, 40, '~')},
+         std::nullopt,
+         5002},
         // A quoted-printable body saved raw (= written =3D, long lines broken).
         {"sharutils text saved as quoted-printable", {RunOn("python3 qp.py", shar)}, std::nullopt},
         {"our own text saved as quoted-printable", {RunOn("python3 qp.py", ownWhole)}, std::nullopt},
         // Another file's data is never written into this output.
-        {"two files in one shell archive", {Run("shar -B a.bin b.bin 2>/dev/null")}, std::nullopt, 5201,
-         MessageText(5201, {"in.0000", "out"}), a},
-        {"another set's part after this output's end", {sharA, Pieces(sharB, 40)[1]}, std::nullopt, 5201,
-         MessageText(5201, {"in.0001", "out"}), a},
-        {"a second text whose begin line has a tab", {sharA, "begin\t644 b.bin\n" + sharB.substr(sharB.find('\n') + 1)},
-         std::nullopt, 5201, MessageText(5201, {"in.0001", "out"}), a},
-        {"a begin line inside the data", {WithLinesAt(shar, 100, {"begin 644 other.bin"})}, std::nullopt, 5201,
+        {"two files in one shell archive",
+         {Run("shar -B a.bin b.bin 2>/dev/null")},
+         std::nullopt,
+         5201,
+         MessageText(5201, {"in.0000", "out"}),
+         a},
+        {"another set's part after this output's end",
+         {sharA, Pieces(sharB, 40)[1]},
+         std::nullopt,
+         5201,
+         MessageText(5201, {"in.0001", "out"}),
+         a},
+        {"a second text whose begin line has a tab",
+         {sharA, "begin\t644 b.bin\n" + sharB.substr(sharB.find('\n') + 1)},
+         std::nullopt,
+         5201,
+         MessageText(5201, {"in.0001", "out"}),
+         a},
+        {"a begin line inside the data",
+         {WithLinesAt(shar, 100, {"begin 644 other.bin"})},
+         std::nullopt,
+         5201,
          MessageText(5201, {"in.0000", "out"})},
     };
     for (const Case& c : cases)
@@ -545,7 +628,8 @@ TEST_F(DecodeInputsTest, LookingAheadAcrossARefillLosesNothing) {
     ClassicStyle python;
     python.zero = ' ';
     const std::string text = CutTrailingBlanks(ClassicParts(data, python)[0]);
-    ASSERT_EQ(text.find('\n', text.find('\n') + 1) - text.find('\n'), 58u) << "a full line cut to 57 characters";
+    ASSERT_EQ(text.find('\n', text.find('\n') + 1) - text.find('\n'), 58u)
+        << "a full line cut to 57 characters";
     // Where the first refill comes: the end of the first buffer (a tiny buffer refills often).
     const std::size_t capacity = InFileStream::bufferCapacity();
     const std::size_t refill = capacity * ((4000 + capacity - 1) / capacity);

@@ -1,11 +1,11 @@
 #include "codecfixture.h"
 #include "encodequestions.h"
 
+#include "messagetext.h"
 #include <algorithm>
 #include <map>
 #include <set>
 #include <unistd.h>
-#include "messagetext.h"
 
 namespace {
 std::string Header(const std::string& mode, const std::string& name) {
@@ -154,7 +154,8 @@ TEST_F(CodecTest, PartThatCannotBeCreatedIsReportedWithItsCause) {
     const struct Case {
         std::string input, target, text;
     } cases[] = {
-        {"x.txt", dir.path() + "/missing/", "The file x.000 could not be created: the directory does not exist."},
+        {"x.txt", dir.path() + "/missing/",
+         "The file x.000 could not be created: the directory does not exist."},
         {"x.txt", dir.path() + "/", "The file x.000 could not be created: a directory has that name."},
         {longName + ".text", dir.path() + "/",
          "The file " + longName + ".text000 could not be created: the name is too long."},
@@ -163,7 +164,8 @@ TEST_F(CodecTest, PartThatCannotBeCreatedIsReportedWithItsCause) {
     ::mkdir(dir.file("closed").c_str(), 0500);
     std::vector<Case> rows(std::begin(cases), std::end(cases));
     if (::geteuid() != 0)
-        rows.push_back({"x.txt", dir.path() + "/closed/", "The file x.000 could not be created: access was denied."});
+        rows.push_back(
+            {"x.txt", dir.path() + "/closed/", "The file x.000 could not be created: access was denied."});
     for (const Case& c : rows) {
         progress.errors.clear();
         UUEncode job(dir.file(c.input).c_str(), c.target.c_str(), &progress);
@@ -219,7 +221,8 @@ TEST_F(CodecTest, DerivedPartNamesSortInPartOrderAndKeepTheirLength) {
         const char* base;
         std::vector<std::pair<std::uint32_t, std::string>> names; // index, name
     } cases[] = {
-        {"/out/data.001", {{1, "/out/data.002"}, {8, "/out/data.009"}, {9, "/out/data.010"}, {998, "/out/data.999"}}},
+        {"/out/data.001",
+         {{1, "/out/data.002"}, {8, "/out/data.009"}, {9, "/out/data.010"}, {998, "/out/data.999"}}},
         {"/out/data.999", {{1, "/out/data1000"}, {999, "/out/data1998"}}},
         {"/out/data", {{1, "/out/data001"}, {2, "/out/data002"}, {999, "/out/data999"}}},
         {"/out/o.uue", {{1, "/out/o.uue001"}, {2, "/out/o.uue002"}}},
@@ -235,8 +238,8 @@ TEST_F(CodecTest, DerivedPartNamesSortInPartOrderAndKeepTheirLength) {
 
     // Over a whole job of parts, from every kind of base: the names sort in part order, byte by
     // byte as the decoder orders them, and grow at most once.
-    for (const char* base : {"/out/data.000", "/out/data.001", "/out/data.500", "/out/data.999", "/out/d.1", "/out/d.9",
-                             "/out/d.05", "/out/o.uue", "/out/data", "/out/x.abcd"}) {
+    for (const char* base : {"/out/data.000", "/out/data.001", "/out/data.500", "/out/data.999", "/out/d.1",
+                             "/out/d.9", "/out/d.05", "/out/o.uue", "/out/data", "/out/x.abcd"}) {
         std::vector<std::string> names{base};
         std::set<std::size_t> lengths;
         for (std::uint32_t i = 1; i < UUEncode::maxParts; ++i) {

@@ -8,7 +8,9 @@
 
 namespace {
 // The code's value of one character, or -1: blank to underscore are 0 to 63, the backquote 0.
-int Value(unsigned char c) { return c == '`' ? 0 : c >= 0x20 && c <= 0x5F ? c - 0x20 : -1; }
+int Value(unsigned char c) {
+    return c == '`' ? 0 : c >= 0x20 && c <= 0x5F ? c - 0x20 : -1;
+}
 
 // Group by group, as the format defines it.
 bool Reference(const std::string& chars, std::size_t groups, std::vector<unsigned char>& out) {
@@ -48,7 +50,8 @@ TEST(GroupDecoder, EveryWayAgreesWithTheFormatOnAnyCharacters) {
             std::vector<unsigned char> out(GroupDecodeWriteSize(groups));
             ASSERT_EQ(decode(chars.data(), groups, out.data()), valid) << name << " round " << round;
             if (valid) {
-                ASSERT_TRUE(std::equal(expected.begin(), expected.end(), out.begin())) << name << " round " << round;
+                ASSERT_TRUE(std::equal(expected.begin(), expected.end(), out.begin()))
+                    << name << " round " << round;
             }
         }
     }
@@ -64,7 +67,8 @@ TEST(GroupEncoder, AgreesWithTheFormatAndDecodesBack) {
         std::string chars(GroupEncodeWriteSize(groups) + 16, '\0');
         EncodeGroups(bytes.data(), groups, chars.data());
         for (std::size_t g = 0; g < groups; ++g) {
-            const unsigned bits = unsigned(bytes[3 * g]) << 16 | unsigned(bytes[3 * g + 1]) << 8 | bytes[3 * g + 2];
+            const unsigned bits =
+                unsigned(bytes[3 * g]) << 16 | unsigned(bytes[3 * g + 1]) << 8 | bytes[3 * g + 2];
             for (int k = 0; k < 4; ++k)
                 ASSERT_EQ(chars[4 * g + k], static_cast<char>(((bits >> (18 - 6 * k)) & 63) + 0x20)) << round;
         }

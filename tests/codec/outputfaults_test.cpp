@@ -57,8 +57,7 @@ protected:
         PartSet set;
         for (const std::string& part : parts)
             set.insert(part.c_str());
-        job = std::make_unique<UUDecode>(DecodeEntry(output.c_str(), set, mayOverwrite), &shown,
-                                         questions);
+        job = std::make_unique<UUDecode>(DecodeEntry(output.c_str(), set, mayOverwrite), &shown, questions);
         const int failure = job->DecodeAllParts();
         if (failure == 0) {
             if (beforeDeletion)

@@ -3,8 +3,8 @@
 // dialog of ProcessFiles). Every input stays byte for byte unless a whole decode deleted it with
 // "uudecode delete source" on; every announced output decodes to its source; no file is written
 // by two jobs.
-#include "jobfixture.h"
 #include "iradiobutton.h"
+#include "jobfixture.h"
 #include "jobprogress.h"
 #include "messagetext.h"
 
@@ -58,16 +58,20 @@ DialogAction Type(unsigned long field, std::string text, unsigned long button, u
     };
 }
 // The existing-file dialog (330): a new name, or overwrite with an empty one; skip is 334.
-DialogAction NewName(std::string name) { return Type(335, std::move(name), 1); }
-DialogAction Skip() { return [](IFrameWindow&) { return 3ul; }; }
+DialogAction NewName(std::string name) {
+    return Type(335, std::move(name), 1);
+}
+DialogAction Skip() {
+    return [](IFrameWindow&) { return 3ul; };
+}
 // The name dialog (32934): a name, its following parts numbered from it or asked for each.
 DialogAction PartName(std::string name, bool askEach = false) {
     return Type(32937, std::move(name), 1, askEach ? 32940 : 32938);
 }
 
 struct Output {
-    std::vector<std::string> parts; // full paths, in part order; a part name ending in '*' takes every
-                                    // file of the target that starts with what precedes it
+    std::vector<std::string> parts;   // full paths, in part order; a part name ending in '*' takes every
+                                      // file of the target that starts with what precedes it
     std::vector<std::string> sources; // the output decodes to one of these files' first contents
 };
 
@@ -192,39 +196,67 @@ TEST_F(DataSafetyTest, WholeActionsKeepEveryFile) {
              file(o + "r.000", r)(f);
              theSettings->SetOverwriteEncodedFiles(1);
          },
-         {o + "r.000"}, {NewName("r.uue")}, {{5150, "r.000"}}, {330}, {{{o + "r.uue"}, {o + "r.000"}}}},
+         {o + "r.000"},
+         {NewName("r.uue")},
+         {{5150, "r.000"}},
+         {330},
+         {{{o + "r.uue"}, {o + "r.000"}}}},
         {"own input r.000, overwrite answered in the dialog: refused again, then skipped",
-         file(o + "r.000", r), {o + "r.000"}, {NewName(""), Skip()}, {{5150, "r.000"}, {5150, "r.000"}},
+         file(o + "r.000", r),
+         {o + "r.000"},
+         {NewName(""), Skip()},
+         {{5150, "r.000"}, {5150, "r.000"}},
          {330, 330}},
         {"own input given as the new name, spelled another way: refused again, then skipped",
-         file(o + "r.000", r), {o + "r.000"}, {NewName(o + "sub/../r.000"), Skip()},
-         {{5150, "r.000"}, {5150, "r.000"}}, {330, 330}},
+         file(o + "r.000", r),
+         {o + "r.000"},
+         {NewName(o + "sub/../r.000"), Skip()},
+         {{5150, "r.000"}, {5150, "r.000"}},
+         {330, 330}},
         {"own input s.001 reached as the second part: refused, the first part stays incomplete",
          [&](JobFixture& f) {
              file(o + "s.001", s)(f);
              theSettings->SetOverwriteEncodedFiles(1);
          },
-         {o + "s.001"}, {Skip()}, {{5150, "s.001"}}, {330}, {}, {}, {}, {o + "s.000"}},
+         {o + "s.001"},
+         {Skip()},
+         {{5150, "s.001"}},
+         {330},
+         {},
+         {},
+         {},
+         {o + "s.000"}},
         {"two inputs, one set of automatic names: one job writes them, the other is refused",
          [&](JobFixture& f) {
              file(i + "a.bin", a)(f);
              file(i + "a.txt", b)(f);
          },
-         {i + "a.bin", i + "a.txt"}, {Skip()}, {{5152, "a.000"}}, {330}, {{{o + "a.*"}, {i + "a.bin", i + "a.txt"}}}},
+         {i + "a.bin", i + "a.txt"},
+         {Skip()},
+         {{5152, "a.000"}},
+         {330},
+         {{{o + "a.*"}, {i + "a.bin", i + "a.txt"}}}},
         {"the same with overwrite on: overwrite never means another job's file",
          [&](JobFixture& f) {
              file(i + "a.bin", a)(f);
              file(i + "a.txt", b)(f);
              theSettings->SetOverwriteEncodedFiles(1);
          },
-         {i + "a.bin", i + "a.txt"}, {Skip()}, {{5152, "a.000"}}, {330}, {{{o + "a.*"}, {i + "a.bin", i + "a.txt"}}}},
+         {i + "a.bin", i + "a.txt"},
+         {Skip()},
+         {{5152, "a.000"}},
+         {330},
+         {{{o + "a.*"}, {i + "a.bin", i + "a.txt"}}}},
         {"the name dialog given the input's own name, then o.uue: derived names decode back",
          [&](JobFixture& f) {
              file(i + "x.bin", x)(f);
              theSettings->SetAutoOutputFileName(0);
              theSettings->SetMaxPartSize(4);
          },
-         {i + "x.bin"}, {PartName(i + "x.bin"), PartName("o.uue")}, {{5150, "x.bin"}}, {32934, 32934},
+         {i + "x.bin"},
+         {PartName(i + "x.bin"), PartName("o.uue")},
+         {{5150, "x.bin"}},
+         {32934, 32934},
          {{{o + "o.uue*"}, {i + "x.bin"}}}},
         {"an earlier part typed another way, overwrite on: refused and asked again",
          [&](JobFixture& f) {
@@ -233,8 +265,11 @@ TEST_F(DataSafetyTest, WholeActionsKeepEveryFile) {
              theSettings->SetOverwriteEncodedFiles(1);
              theSettings->SetMaxPartSize(4);
          },
-         {i + "p.bin"}, {PartName("p1.uue", true), PartName(o + "sub/../p1.uue", true), PartName("p2.uue", true)},
-         {{5151, "p1.uue"}}, {32934, 32934, 32934}, {{{o + "p1.uue", o + "p2.uue"}, {i + "p.bin"}}}},
+         {i + "p.bin"},
+         {PartName("p1.uue", true), PartName(o + "sub/../p1.uue", true), PartName("p2.uue", true)},
+         {{5151, "p1.uue"}},
+         {32934, 32934, 32934},
+         {{{o + "p1.uue", o + "p2.uue"}, {i + "p.bin"}}}},
     };
     for (const Case& c : cases)
         Run(c);
@@ -258,7 +293,10 @@ TEST_F(DataSafetyTest, NewNameOfAStartedDecodeJobDropsTheEntry) {
                WriteFile(out + "a.bin", "old a");
                WriteFile(out + "b.bin", "old b");
            },
-           {aPart, bPart}, {NewName(""), NewName("a.bin"), NewName("")}, {}, {330, 330}};
+           {aPart, bPart},
+           {NewName(""), NewName("a.bin"), NewName("")},
+           {},
+           {330, 330}};
     c.changed = {{out + "a.bin", a}};
     c.deleted = {aPart};
     // Run() clears the directories: put the encoded parts back in its set-up.

@@ -52,11 +52,13 @@ TEST_F(DecodeGroupingTest, OurOwnSetsComeBackUnderTheirNamesAndNothingElseIsWrit
     };
     std::vector<std::string> all, names;
     for (const auto& set : sets) {
-        const std::vector<std::string> parts = Set(set.name, Bytes(set.size, static_cast<unsigned>(set.size)), set.kb);
+        const std::vector<std::string> parts =
+            Set(set.name, Bytes(set.size, static_cast<unsigned>(set.size)), set.kb);
         all.insert(all.end(), parts.begin(), parts.end());
         names.push_back(set.name);
     }
-    ASSERT_EQ(std::count_if(all.begin(), all.end(), [](const std::string& n) { return n.rfind("y.", 0) == 0; }), 7);
+    ASSERT_EQ(
+        std::count_if(all.begin(), all.end(), [](const std::string& n) { return n.rfind("y.", 0) == 0; }), 7);
     ASSERT_EQ(ReadFile(in + all.back()).rfind(" \r\nend\r\n", 0), 0u) << "zero.bin's last part";
     Process(all);
     std::sort(names.begin(), names.end());

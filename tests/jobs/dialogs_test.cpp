@@ -121,8 +121,11 @@ TEST_F(DialogTest, EncodeOutputDialogEnablesOkWhileTyping) {
     const struct {
         IString text;
         bool enabled;
-    } steps[] = {{dirPath + "sub", false}, {dirPath + "sub//", false}, {dirPath + "su", true},
-                 {"", false},              {dirPath + "nowhere/x", true}};
+    } steps[] = {{dirPath + "sub", false},
+                 {dirPath + "sub//", false},
+                 {dirPath + "su", true},
+                 {"", false},
+                 {dirPath + "nowhere/x", true}};
     for (const auto& step : steps) {
         field->setText(step.text);
         EXPECT_EQ(ok->isEnabled(), step.enabled) << step.text.c_str();

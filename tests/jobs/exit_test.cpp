@@ -34,7 +34,8 @@ TEST(ExitTest, LeavingWhileJobsRunStopsThemAndLeavesNothingIncomplete) {
     window->postEvent(IEventIds::WM_COMMAND, CMD_ADD_FILE, IString((in + "big.uue").c_str()));
     window->postEvent(IEventIds::WM_COMMAND, CMD_ADD_FILE, IString((in + "big.dat").c_str()));
     window->postEvent(IEventIds::WM_COMMAND, CMD_PROCESS_FILES, 0ul);
-    ASSERT_TRUE(RunEventsUntil([&] { return window->aUUDecodeSet.size() == 1 && window->aUUEncodeList.size() == 1; }));
+    ASSERT_TRUE(RunEventsUntil(
+        [&] { return window->aUUDecodeSet.size() == 1 && window->aUUEncodeList.size() == 1; }));
     // Both are writing.
     const std::string decoding = FileClaims::TemporaryNameOf((out + "big.bin").c_str()).str();
     const std::string encoding = FileClaims::TemporaryNameOf((out + "big.000").c_str()).str();

@@ -4,8 +4,8 @@
 #include "messagetext.h"
 
 #include <algorithm>
-#include <map>
 #include <gtest/gtest.h>
+#include <map>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -61,8 +61,10 @@ TEST_F(JobFailureTest, OutputThatCannotBeWrittenIsReported) {
     ASSERT_EQ(texts.size(), 2u);
     std::sort(texts.begin(), texts.end());
     // The system's reason, in the program's language.
-    EXPECT_EQ(texts[0], IString("The file good.bin could not be created: a part of the path is not a directory."));
-    EXPECT_EQ(texts[1], IString("The file plain.000 could not be created: a part of the path is not a directory."));
+    EXPECT_EQ(texts[0],
+              IString("The file good.bin could not be created: a part of the path is not a directory."));
+    EXPECT_EQ(texts[1],
+              IString("The file plain.000 could not be created: a part of the path is not a directory."));
     EXPECT_TRUE(FileExists(in + "good.uue"));
     EXPECT_TRUE(pane->created.empty());
 }
@@ -97,7 +99,10 @@ TEST_F(JobFailureTest, InputThatVanishedBeforeItsJobIsReported) {
     WriteFile(in + "gone.txt", "x");
     std::set<IString> dropped{(in + "gone.txt").c_str(), (in + "never.txt").c_str()};
     ::unlink((in + "gone.txt").c_str());
-    { ProcessFiles action(dropped, &host->progressCanvas, host.get(), pane.get(), host->aUUDecodeSet, host->aUUEncodeList); }
+    {
+        ProcessFiles action(dropped, &host->progressCanvas, host.get(), pane.get(), host->aUUDecodeSet,
+                            host->aUUEncodeList);
+    }
     ASSERT_TRUE(host->WaitForJobs());
     std::vector<IString> texts = answerer.BoxTexts();
     ASSERT_EQ(texts.size(), 2u);
@@ -117,7 +122,8 @@ TEST_F(JobFailureTest, BeginLinesThatNamePathsStayInTheTargetDirectory) {
         {"..", ""},
     };
     for (const auto& c : cases) {
-        WriteFile(in + "x.uue", std::string("begin 644 ") + c.beginName + "\r\n" + Lines(10) + "`\r\nend\r\n");
+        WriteFile(in + "x.uue",
+                  std::string("begin 644 ") + c.beginName + "\r\n" + Lines(10) + "`\r\nend\r\n");
         Process({"x.uue"});
         if (*c.written)
             EXPECT_TRUE(::unlink((out + c.written).c_str()) == 0) << c.beginName;
@@ -145,7 +151,8 @@ TEST_F(JobFailureTest, PartsOfARefusedBeginPartJoinNoOtherOutput) {
     ASSERT_GE(bParts.size(), 3u);
     IString name;
     for (std::size_t i = 1; i < bParts.size(); ++i)
-        ASSERT_EQ(ProcessFiles::CheckEncoded((in + bParts[i]).c_str(), name), ProcessFiles::encodedContinuation);
+        ASSERT_EQ(ProcessFiles::CheckEncoded((in + bParts[i]).c_str(), name),
+                  ProcessFiles::encodedContinuation);
     std::string first = ReadFile(in + "b.000");
     const std::size_t begin = first.find("begin 644 b.bin");
     ASSERT_NE(begin, std::string::npos);
@@ -176,7 +183,8 @@ TEST_F(JobFailureTest, PartsOfARefusedBeginPartJoinNoOtherOutput) {
         for (IMessageBox::Response answer : c.answers)
             local.QueueBox(answer);
         Process(all);
-        EXPECT_EQ(local.BoxTexts(), std::vector<IString>(allAsked.begin(), allAsked.begin() + c.asked)) << c.name;
+        EXPECT_EQ(local.BoxTexts(), std::vector<IString>(allAsked.begin(), allAsked.begin() + c.asked))
+            << c.name;
         if (c.aDecoded) {
             EXPECT_EQ(Listing(out), std::vector<std::string>{"a.bin"}) << c.name;
             EXPECT_TRUE(ReadFile(out + "a.bin") == aData) << c.name;

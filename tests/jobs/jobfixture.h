@@ -62,7 +62,10 @@ protected:
         std::set<IString> dropped;
         for (const std::string& f : files)
             dropped.insert((f[0] == '/' ? f : in + f).c_str());
-        { ProcessFiles action(dropped, &host->progressCanvas, host.get(), pane.get(), host->aUUDecodeSet, host->aUUEncodeList); }
+        {
+            ProcessFiles action(dropped, &host->progressCanvas, host.get(), pane.get(), host->aUUDecodeSet,
+                                host->aUUEncodeList);
+        }
         ASSERT_TRUE(host->WaitForJobs());
     }
     // Encodes a file of n bytes named name in `in` and moves its parts back into `in`.
@@ -83,4 +86,3 @@ protected:
     std::unique_ptr<TestHost> host;
     std::unique_ptr<RecordingPane> pane;
 };
-

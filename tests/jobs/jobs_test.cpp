@@ -49,7 +49,7 @@ TEST_F(JobsTest, MixedDropDecodesTheEncodedAndEncodesTheRest) {
     Process({"a.000", "b.dat"});
     EXPECT_EQ(Listing(out), (std::vector<std::string>{"a.bin", "b.000"}));
     EXPECT_TRUE(ReadFile(out + "a.bin") == encodedData);
-    host->finishCommands.erase(host->finishCommands.begin()); // the encoding of a.bin
+    host->finishCommands.erase(host->finishCommands.begin());            // the encoding of a.bin
     std::sort(host->finishCommands.begin(), host->finishCommands.end()); // the jobs run side by side
     EXPECT_EQ(host->finishCommands, (std::vector<unsigned long>{322, 2004}));
     // And b.000 decodes back to b.dat.
@@ -122,9 +122,20 @@ TEST_F(JobsTest, ExistingDecodeOutputAnswers) {
     };
     const std::string other = out + "other.bin";
     const Case cases[] = {
-        {"overwrite", [](IFrameWindow& d) { TypeAndPress(d, 335, "", 1); return d.result(); }, {"e.bin"}, "e.bin"},
-        {"new name", [](IFrameWindow& d) { TypeAndPress(d, 335, "new.bin", 1); return d.result(); },
-         {"e.bin", "new.bin"}, "new.bin"},
+        {"overwrite",
+         [](IFrameWindow& d) {
+             TypeAndPress(d, 335, "", 1);
+             return d.result();
+         },
+         {"e.bin"},
+         "e.bin"},
+        {"new name",
+         [](IFrameWindow& d) {
+             TypeAndPress(d, 335, "new.bin", 1);
+             return d.result();
+         },
+         {"e.bin", "new.bin"},
+         "new.bin"},
         {"skip", [](IFrameWindow&) { return 3ul; }, {"e.bin"}, ""},
         {"cancel", [](IFrameWindow&) { return 2ul; }, {"e.bin"}, ""},
     };
@@ -151,8 +162,14 @@ TEST_F(JobsTest, NewNameThatExistsTooIsAskedAgain) {
     EncodedParts("e.bin", data);
     WriteFile(out + "e.bin", "old");
     WriteFile(out + "taken.bin", "taken");
-    answerer.QueueDialog([](IFrameWindow& d) { TypeAndPress(d, 335, "taken.bin", 1); return d.result(); });
-    answerer.QueueDialog([](IFrameWindow& d) { TypeAndPress(d, 335, "free.bin", 1); return d.result(); });
+    answerer.QueueDialog([](IFrameWindow& d) {
+        TypeAndPress(d, 335, "taken.bin", 1);
+        return d.result();
+    });
+    answerer.QueueDialog([](IFrameWindow& d) {
+        TypeAndPress(d, 335, "free.bin", 1);
+        return d.result();
+    });
     Process({"e.000"});
     EXPECT_EQ(answerer.DialogIds(), (std::vector<unsigned long>{330, 330}));
     EXPECT_EQ(ReadFile(out + "taken.bin"), "taken");

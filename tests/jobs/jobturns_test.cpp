@@ -100,8 +100,10 @@ TEST(JobTurns, AtMostTheLimitWorkAtOnceAndTheOthersFollowInTheirOrder) {
         if (step + 2 < 6)
             ASSERT_TRUE(jobs.WaitFor("start " + std::to_string(step + 2)));
         const std::vector<std::string> log = jobs.Log();
-        EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& e) { return e.rfind("start", 0) == 0; }),
-                  std::min(step + 3, 6)) << step;
+        EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                                [](const std::string& e) { return e.rfind("start", 0) == 0; }),
+                  std::min(step + 3, 6))
+            << step;
     }
     ASSERT_TRUE(jobs.WaitUntilDone());
     EXPECT_EQ(jobs.maxActive, 2);
@@ -145,7 +147,9 @@ TEST(JobTurns, ATurnIsLentWhileABoxWaitsAndComesBackFirst) {
     jobs.Release(2);
     ASSERT_TRUE(jobs.WaitUntilDone());
     const std::vector<std::string> log = jobs.Log();
-    const auto at = [&](const std::string& entry) { return std::find(log.begin(), log.end(), entry) - log.begin(); };
+    const auto at = [&](const std::string& entry) {
+        return std::find(log.begin(), log.end(), entry) - log.begin();
+    };
     EXPECT_LT(at("end 1"), at("0 back")) << "the lent turn comes back only when job 1 gives it up";
     EXPECT_LT(at("0 back"), at("start 2")) << "job 0 gets its turn back before job 2 starts";
     EXPECT_EQ(jobs.maxActive, 2) << "job 0 still runs while job 1 has its turn";
@@ -205,7 +209,8 @@ TEST_F(JobTurnsAction, AnotherJobWorksWhileABoxWaits) {
     std::atomic<bool> encodedMeanwhile{false};
     answerer.OnBox([&](const IMessageBox::Record&) {
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!(encodedMeanwhile = FileExists(out + "plain.000")) && std::chrono::steady_clock::now() < limit)
+        while (!(encodedMeanwhile = FileExists(out + "plain.000")) &&
+               std::chrono::steady_clock::now() < limit)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     });
     Process({"bad.uue", "plain.txt"});

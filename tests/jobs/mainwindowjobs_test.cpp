@@ -33,7 +33,8 @@ protected:
         window = std::make_unique<MainWindow>();
     }
     void TearDown() override {
-        EXPECT_TRUE(RunEventsUntil([&] { return window->aUUDecodeSet.empty() && window->aUUEncodeList.empty(); }));
+        EXPECT_TRUE(
+            RunEventsUntil([&] { return window->aUUDecodeSet.empty() && window->aUUEncodeList.empty(); }));
         window.reset();
     }
     // Delivers one file list as a pane does and waits until its jobs are done.
@@ -47,9 +48,8 @@ protected:
     void WaitUntilDone() {
         bool delivered = false;
         UiThread::post([&] { delivered = true; });
-        ASSERT_TRUE(RunEventsUntil([&] {
-            return delivered && window->aUUDecodeSet.empty() && window->aUUEncodeList.empty();
-        }));
+        ASSERT_TRUE(RunEventsUntil(
+            [&] { return delivered && window->aUUDecodeSet.empty() && window->aUUEncodeList.empty(); }));
     }
     void MoveOutputsToInput() {
         for (const std::string& name : Listing(out))
@@ -71,13 +71,14 @@ TEST_F(MainWindowJobsTest, DropsBecomeFilesByteForByte) {
     WriteFile(in + "small.txt", small);
     Drop(out, {"big.bin", "small.txt"});
     EXPECT_EQ(Listing(out), (std::vector<std::string>{"big.000", "big.001", "big.002", "big.003", "big.004",
-                                                     "big.005", "big.006", "small.000"}));
+                                                      "big.005", "big.006", "small.000"}));
     ::unlink((in + "big.bin").c_str());
     ::unlink((in + "small.txt").c_str());
     MoveOutputsToInput();
     WriteFile(in + "plain.dat", "plain");
     // A mixed drop: the parts of big.bin in any order, small.000 and a plain file.
-    Drop(out, {"big.004", "small.000", "plain.dat", "big.001", "big.006", "big.000", "big.003", "big.002", "big.005"});
+    Drop(out, {"big.004", "small.000", "plain.dat", "big.001", "big.006", "big.000", "big.003", "big.002",
+               "big.005"});
     EXPECT_TRUE(ReadFile(out + "big.bin") == big);
     EXPECT_TRUE(ReadFile(out + "small.txt") == small);
     EXPECT_EQ(Listing(out), (std::vector<std::string>{"big.bin", "plain.000", "small.txt"}));
@@ -130,7 +131,7 @@ TEST_F(MainWindowJobsTest, ExitQuestion) {
         IMessageBox::Response answer;
         bool allowed;
         int stop;
-        const char* text;  // the question, or nullptr when none is asked
+        const char* text;   // the question, or nullptr when none is asked
         unsigned long icon; // of the question
     };
     const Case cases[] = {

@@ -390,7 +390,8 @@ TEST_F(SettingsNotebookTest, PartSizeFieldTakesAsciiDigitsAndShowsTheLargestValu
         shown = field->text();
         EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance(shown)) << "cut off";
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
-        reachedByKey = QApplication::focusWidget() == field || QApplication::focusWidget() == field->parentWidget();
+        reachedByKey =
+            QApplication::focusWidget() == field || QApplication::focusWidget() == field->parentWidget();
         field->selectAll();
         for (char16_t digit : {u'\u0665', u'\u0660'}) // Arabic-Indic 5 and 0
             QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(QChar(digit)), Qt::NoModifier);
@@ -487,7 +488,8 @@ TEST_F(SettingsNotebookTest, AnOpenListTakesEscAndEnterForItself) {
                     EXPECT_TRUE(QTest::qWaitFor([&] { return combo->view()->isVisible(); }));
                 }
             }
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !combo->view()->isVisible(); })) << "the list stays open";
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !combo->view()->isVisible(); }))
+                << "the list stays open";
             QTest::qWait(50);
             heard.push_back(trace.commands);
             shown.push_back(combo->currentText().toStdString());

@@ -8,7 +8,8 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 
-TestHost::TestHost(const IString& targetDirectory) : IFrameWindow(1), target(targetDirectory), progressCanvas(10, this, this) {
+TestHost::TestHost(const IString& targetDirectory)
+    : IFrameWindow(1), target(targetDirectory), progressCanvas(10, this, this) {
     sizeTo(ISize(640, 480));
     handleEventsFor(this);
 }
@@ -39,7 +40,6 @@ void TestHost::RemoveProgressRow(std::int32_t rowHeight, IWindow*) {
 bool TestHost::WaitForJobs() {
     return RunEventsUntil([this] { return aUUDecodeSet.empty() && aUUEncodeList.empty(); });
 }
-
 
 bool TestHost::command(ICommandEvent& event) {
     switch (event.commandId()) {

@@ -86,7 +86,8 @@ TEST_F(MainWindowTest, JobDialogsPointTheHelpWindowAtThemselvesWhileActive) {
         const char* name;
         std::function<std::unique_ptr<IFrameWindow>()> make;
     } dialogs[] = {
-        {"existing file", [&] { return std::make_unique<ExistingFileDialog>(&window, "/out/a.uue", "/in/a"); }},
+        {"existing file",
+         [&] { return std::make_unique<ExistingFileDialog>(&window, "/out/a.uue", "/in/a"); }},
         {"encode output", [&] { return std::make_unique<EncodeOutputDialog>(&window, "/out/", "/in/a"); }},
     };
     for (const auto& entry : dialogs) {

@@ -96,12 +96,13 @@ protected:
 
     QComboBox* QtCombo() { return window->leftCombo.qtWidget()->findChild<QComboBox*>(); }
     static void ClickAt(QWidget* widget, QPoint where) {
-        QTest::mouseClick(widget->window()->windowHandle(), Qt::LeftButton, {}, widget->mapTo(widget->window(), where));
+        QTest::mouseClick(widget->window()->windowHandle(), Qt::LeftButton, {},
+                          widget->mapTo(widget->window(), where));
         Settle();
     }
     static void Key(int key, Qt::KeyboardModifiers modifiers = {}) {
         QWidget* target = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
-                                                             : QApplication::focusWidget();
+                                                            : QApplication::focusWidget();
         ASSERT_NE(target, nullptr);
         QTest::keyClick(target->window()->windowHandle(), static_cast<Qt::Key>(key), modifiers);
         Settle();

@@ -41,8 +41,8 @@ TEST_F(Directory, DirectoriesFirstThenCaseBlindNames) {
     RDirectory reader;
     reader.SetPath(dir.path().c_str());
     std::vector<std::string> expected{
-        "d:-dash", "d:..", "d:.hidden dir", "d:Bin", "d:data", "d:link to dir",
-        "f:.profile", "f:_under", "f:a.txt", "f:B.TXT", "f:c.txt", "f:dangling", "f:name with blanks", "f:\xe4rger",
+        "d:-dash",  "d:..",    "d:.hidden dir", "d:Bin",   "d:data",     "d:link to dir",      "f:.profile",
+        "f:_under", "f:a.txt", "f:B.TXT",       "f:c.txt", "f:dangling", "f:name with blanks", "f:\xe4rger",
     };
     EXPECT_EQ(Listing(reader), expected);
     EXPECT_EQ(reader.Path(), IString(dir.path()));

@@ -105,7 +105,8 @@ TEST_F(FileDragTest, AHeldDragHighlightsTheDirectoryItGoesIntoAndScrollsAtTheEdg
         const char* highlighted;
     } cases[] = {{"Sub", "Sub"}, {"..", ".."}, {"there.txt", nullptr}};
     for (const Case& c : cases) {
-        ASSERT_TRUE(IDMTestDrag::hover(*left, Record(*left, "four"), *right, right->positionOf(Record(*right, c.over))))
+        ASSERT_TRUE(IDMTestDrag::hover(*left, Record(*left, "four"), *right,
+                                       right->positionOf(Record(*right, c.over))))
             << c.over;
         EXPECT_EQ(right->targetEmphasis(), c.highlighted ? Record(*right, c.highlighted) : nullptr) << c.over;
     }

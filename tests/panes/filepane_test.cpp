@@ -10,11 +10,11 @@
 #include "panemenuhandler.h"
 
 #include <QApplication>
-#include <algorithm>
-#include <QCursor>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -185,7 +185,8 @@ TEST_F(FilePaneTest, AFirstDirectoryThatCannotBeReadLeavesAnEmptyPane) {
 
 // Whatever a refresh ends on, the combo box shows it too.
 TEST_F(FilePaneTest, AfterARefreshTheComboBoxShowsWhatThePaneShows) {
-    DriveComboBox freshCombo(1010, nullptr, nullptr, IRectangle(), IComboBox::visible | IComboBox::dropDownType);
+    DriveComboBox freshCombo(1010, nullptr, nullptr, IRectangle(),
+                             IComboBox::visible | IComboBox::dropDownType);
     FilePane fresh(1006, nullptr, &mainWindow, &freshCombo, "Right pane");
     ComboCommandHandler freshHandler(&freshCombo, &fresh);
     freshHandler.handleEventsFor(&freshCombo);
@@ -409,7 +410,9 @@ TEST_F(FilePaneTest, PopUpDeleteDeletesTheRecordUnderTheMenuAndKeepsTheSelection
     answerInModalLoop = true;
     enum How { rightClick, ctrlRightClick, menuKey };
     for (How how : {rightClick, ctrlRightClick, menuKey}) {
-        SCOPED_TRACE(how == rightClick ? "right-click" : how == ctrlRightClick ? "ctrl+right-click" : "menu key");
+        SCOPED_TRACE(how == rightClick       ? "right-click"
+                     : how == ctrlRightClick ? "ctrl+right-click"
+                                             : "menu key");
         for (const char* name : {"A.txt", "b.txt", "c.txt"})
             WriteFile(dir.file(name), "x");
         pane->sendEvent(WM_COMMAND, CMD_REFRESH, 0UL);
@@ -461,7 +464,8 @@ TEST_F(FilePaneTest, AFileARunningJobHoldsIsKeptAndTheBoxSaysWhy) {
     ASSERT_TRUE(job->AddInput(IString(dir.file("read.uue"))));
     OutFileStream output;
     int error = 0;
-    ASSERT_EQ(job->OpenOutput(dir.file("z.bin").c_str(), false, output, FileMode::binary, error), FileClaims::opened);
+    ASSERT_EQ(job->OpenOutput(dir.file("z.bin").c_str(), false, output, FileMode::binary, error),
+              FileClaims::opened);
     output.write("growing", 7);
     output.flush();
     const std::string growing = FileClaims::TemporaryNameOf(dir.file("z.bin").c_str()).str();
@@ -504,8 +508,8 @@ TEST_F(FilePaneTest, AFileARunningJobHoldsIsKeptAndTheBoxSaysWhy) {
     held.pop_back();
     deleteThem();
     EXPECT_TRUE(boxes.empty());
-    EXPECT_TRUE(Listing(dir.path()) == (std::vector<std::string>{"-dash", ".hidden", "A.txt", "b.txt", "dots.in.name",
-                                                                  "sub dir", "\xe4rger"}));
+    EXPECT_TRUE(Listing(dir.path()) == (std::vector<std::string>{"-dash", ".hidden", "A.txt", "b.txt",
+                                                                 "dots.in.name", "sub dir", "\xe4rger"}));
 }
 
 TEST_F(FilePaneTest, AFileCreatedIsAddedOnlyInItsOwnDirectory) {

@@ -28,7 +28,8 @@ TEST(PathHelpers, FileNameOf) {
     struct Case {
         const char* in;
         const char* out;
-    } cases[] = {{"/dir/file.txt", "file.txt"}, {"file.txt", "file.txt"}, {"/dir/", ""}, {"c:file", "c:file"}};
+    } cases[] = {
+        {"/dir/file.txt", "file.txt"}, {"file.txt", "file.txt"}, {"/dir/", ""}, {"c:file", "c:file"}};
     for (const Case& c : cases)
         EXPECT_EQ(FileNameOf(c.in), IString(c.out)) << c.in;
 }

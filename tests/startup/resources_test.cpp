@@ -20,13 +20,13 @@ TEST(LanguageLibraries, HoldEveryTextWithItsPlaceholders) {
     const std::pair<unsigned long, std::size_t> texts[] = {
         {1, 0},     {3000, 0},  {3001, 0},  {3002, 0},  {3003, 0},  {3004, 0},  {3005, 0},  {3006, 0},
         {3007, 1},  {3008, 0},  {3009, 0},  {3010, 0},  {3012, 0},  {3013, 0},  {3014, 1},  {5001, 0},
-        {5002, 0},  {5003, 0},  {5004, 0},  {5005, 0},  {5006, 0},  {5007, 1},  {5010, 1},  {5020, 1},  {5100, 3},  {5101, 1},  {5102, 0},  {5200, 2},  {5201, 2},  {5202, 2},  {5300, 2},  {32874, 0},
+        {5002, 0},  {5003, 0},  {5004, 0},  {5005, 0},  {5006, 0},  {5007, 1},  {5010, 1},  {5020, 1},
+        {5100, 3},  {5101, 1},  {5102, 0},  {5200, 2},  {5201, 2},  {5202, 2},  {5300, 2},  {32874, 0},
         {5150, 1},  {5151, 1},  {5152, 1},  {5153, 2},  {5154, 0},  {5155, 1},  {5160, 0},  {5161, 0},
         {5162, 0},  {5163, 0},  {5164, 0},  {5165, 0},  {5166, 0},  {5170, 2},  {5171, 1},  {5172, 3},
         {5173, 1},  {5174, 0},  {5175, 1},  {5176, 0},  {5177, 0},  {5178, 0},  {5179, 0},  {5180, 0},
-        {5181, 0},  {5182, 0},
-        {32875, 2}, {32930, 0}, {32931, 0}, {32932, 1}, {32933, 1}, {32962, 0}, {32964, 0}, {32965, 0},
-        {32967, 0}, {32990, 0}, {32991, 0}, {32995, 0}, {33003, 1},
+        {5181, 0},  {5182, 0},  {32875, 2}, {32930, 0}, {32931, 0}, {32932, 1}, {32933, 1}, {32962, 0},
+        {32964, 0}, {32965, 0}, {32967, 0}, {32990, 0}, {32991, 0}, {32995, 0}, {33003, 1},
     };
     for (const char* language : {"english", "german"}) {
         IDynamicLinkLibrary library(language);
@@ -69,8 +69,10 @@ TEST(LanguageLibraries, TablesAreSortedAndGermanIsGerman) {
     for (std::size_t i = 0; i < en.controlCount; ++i) {
         EXPECT_EQ(en.controls[i].id, de.controls[i].id);
         // The same control, behaving alike (default button, first state, enabled or not).
-        EXPECT_EQ(en.controls[i].kind, de.controls[i].kind) << en.controls[i].dialogId << " " << en.controls[i].id;
-        EXPECT_EQ(en.controls[i].style, de.controls[i].style) << en.controls[i].dialogId << " " << en.controls[i].id;
+        EXPECT_EQ(en.controls[i].kind, de.controls[i].kind)
+            << en.controls[i].dialogId << " " << en.controls[i].id;
+        EXPECT_EQ(en.controls[i].style, de.controls[i].style)
+            << en.controls[i].dialogId << " " << en.controls[i].id;
         if (en.controls[i].kind != res::pushButton || en.controls[i].id > 2)
             expectGerman("control", en.controls[i].text, de.controls[i].text);
     }

@@ -10,16 +10,33 @@
 
 namespace {
 const char* const allKeys[] = {
-    "default left dir",         "default right dir", "confirm Exit",          "confirm file delete",
-    "uudecode confirm file-order", "uudecode overwrite Files", "uudecode delete source", "output file-name",
-    "uuencode overwrite files", "enable multi-part output", "max part-size", "language",
+    "default left dir",
+    "default right dir",
+    "confirm Exit",
+    "confirm file delete",
+    "uudecode confirm file-order",
+    "uudecode overwrite Files",
+    "uudecode delete source",
+    "output file-name",
+    "uuencode overwrite files",
+    "enable multi-part output",
+    "max part-size",
+    "language",
 };
 
 std::map<std::string, std::string> Defaults() {
-    return {{"default left dir", ""},       {"default right dir", ""},       {"confirm Exit", "1"},
-            {"confirm file delete", "1"},   {"uudecode confirm file-order", "1"}, {"uudecode overwrite Files", "0"},
-            {"uudecode delete source", "0"}, {"output file-name", "1"},     {"uuencode overwrite files", "0"},
-            {"enable multi-part output", "1"}, {"max part-size", "32"},     {"language", "english"}};
+    return {{"default left dir", ""},
+            {"default right dir", ""},
+            {"confirm Exit", "1"},
+            {"confirm file delete", "1"},
+            {"uudecode confirm file-order", "1"},
+            {"uudecode overwrite Files", "0"},
+            {"uudecode delete source", "0"},
+            {"output file-name", "1"},
+            {"uuencode overwrite files", "0"},
+            {"enable multi-part output", "1"},
+            {"max part-size", "32"},
+            {"language", "english"}};
 }
 
 // A settings file holding the given keys (escaped as the profile writes them).
@@ -118,7 +135,9 @@ TEST(SettingsProfile, EveryMissingKeyFailsTheLoadAndLeavesTheFileAlone) {
 
 TEST(SettingsProfile, GarbageOrOtherApplicationFailsTheLoad) {
     TempDir dir;
-    const std::string garbage("\x7f" "ELF\0\0\x01garbage\n=\n[\n", 18);
+    const std::string garbage("\x7f"
+                              "ELF\0\0\x01garbage\n=\n[\n",
+                              18);
     WriteFile(dir.file("ostrel.ini"), garbage);
     EXPECT_THROW(SettingsProfile(dir.file("ostrel.ini").c_str(), 0), IAccessError);
     EXPECT_EQ(ReadFile(dir.file("ostrel.ini")), garbage);

@@ -89,7 +89,8 @@ TEST_F(StartUp, MissingFileAskedAndCreatedWithDefaults) {
     ASSERT_EQ(OpenSettings(), 1);
     ASSERT_EQ(recorder.boxes.size(), 1u);
     const IMessageBox::Record& box = recorder.boxes[0];
-    EXPECT_EQ(box.text, IString("ostrel.ini not found !\nSelect OK to create a new one or Cancel to exit Ostrel."));
+    EXPECT_EQ(box.text,
+              IString("ostrel.ini not found !\nSelect OK to create a new one or Cancel to exit Ostrel."));
     EXPECT_EQ(box.style, IMessageBox::okCancelButton | IMessageBox::errorIcon | IMessageBox::defButton1);
     EXPECT_EQ(box.title, IString(""));
     EXPECT_EQ(box.owner, nullptr);
@@ -273,9 +274,10 @@ TEST_F(StartUp, MissingResourceModuleShowsCouldntLoadResourceFile) {
     ASSERT_EQ(OpenSettings(), 1);
     EXPECT_EQ(LoadResourceLibraries(App(), "nosuchrc"), 0);
     ASSERT_EQ(recorder.boxes.size(), 1u);
-    EXPECT_EQ(recorder.boxes[0].text,
-              IString("Couldn't load resource file nosuchrc.dll !\nPlease make sure that the path where this file "
-                      "is located is included in the LIBPATH environment variable."));
+    EXPECT_EQ(
+        recorder.boxes[0].text,
+        IString("Couldn't load resource file nosuchrc.dll !\nPlease make sure that the path where this file "
+                "is located is included in the LIBPATH environment variable."));
 }
 
 TEST_F(StartUp, LibrariesLoadAndCouldntLoadApplicationResourcesNamesTheLanguage) {
@@ -293,7 +295,8 @@ TEST_F(StartUp, LibrariesLoadAndCouldntLoadApplicationResourcesNamesTheLanguage)
     EXPECT_EQ(App().layerText(40007, "No"), IString("Nein"));
     ShowApplicationResourcesMissing();
     ASSERT_EQ(recorder.boxes.size(), 1u);
-    EXPECT_EQ(recorder.boxes[0].text,
-              IString("Couldn't load application resources from file german.dll !\nPlease make sure that this "
-                      "file is a valid Ostrel resource file."));
+    EXPECT_EQ(
+        recorder.boxes[0].text,
+        IString("Couldn't load application resources from file german.dll !\nPlease make sure that this "
+                "file is a valid Ostrel resource file."));
 }

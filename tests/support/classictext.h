@@ -11,11 +11,11 @@
 
 struct ClassicStyle {
     std::string lineEnd = "\n";
-    char zero = '`';                        // the character of the value 0
+    char zero = '`'; // the character of the value 0
     std::string beginLine = "begin 644 data.bin";
-    std::vector<std::string> beforeBegin;   // mail headers and the like
-    std::vector<std::string> afterBegin;    // blank or comment lines before the data
-    std::vector<std::string> laterPartTop;  // lines at the top of every later part
+    std::vector<std::string> beforeBegin;  // mail headers and the like
+    std::vector<std::string> afterBegin;   // blank or comment lines before the data
+    std::vector<std::string> laterPartTop; // lines at the top of every later part
 };
 
 // The body lines of bytes: full lines, the short last one, then the zero-length line.

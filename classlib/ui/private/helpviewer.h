@@ -49,4 +49,3 @@ private:
     bool placing_ = false;
     std::optional<KeyboardReturn> keyboard_;
 };
-

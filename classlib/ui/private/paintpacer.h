@@ -8,8 +8,8 @@
 
 #include "layeronly.h"
 
-#include <QObject>
 #include <QHash>
+#include <QObject>
 
 class PaintPacer : public QObject {
 public:
