@@ -7,7 +7,7 @@
 set -euo pipefail
 
 program_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev qt6-translations-l10n)
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang xvfb xauth xdotool x11-utils openbox sharutils)
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang clang-format-14 xvfb xauth xdotool x11-utils openbox sharutils)
 case "${1:-tests}" in
 program) wanted=("${program_packages[@]}") ;;
 tests) wanted=("${program_packages[@]}" "${test_packages[@]}") ;;
