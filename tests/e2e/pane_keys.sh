@@ -81,7 +81,12 @@ comboY=$((Y + 30))
 empty=$((Y + 300))
 middle=$((Y + 200))
 
-# A. No click: the keys go to the left pane, whose cursor is on its first line ("..").
+# A. No click: the keys go to the left pane, whose cursor is on its first line (".."), once the
+# window manager has given the new window the keyboard (on a busy machine that takes a moment).
+for _ in $(seq 1 100); do
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$main" ] && break
+    sleep 0.1
+done
 xdotool key Down ctrl+p
 encoded start a1 || failed "A: Down and Ctrl+P at start processed nothing"
 
