@@ -19,6 +19,7 @@
 #include "jobprogress.h"
 #include "jobthreads.h"
 #include "mainwindow.h"
+#include "quietprogress.h"
 #include "settingsprofile.h"
 
 #include "commands.h"
@@ -44,18 +45,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 constexpr std::size_t fileSize = 1024;
 constexpr int rounds = 3;
-
-class QuietProgress : public JobProgress {
-public:
-    void SetInputName(const IString&) override {}
-    void SetOutputName(const IString&, bool) override {}
-    void ShowRowContents() override {}
-    void ShowPercent(unsigned) override {}
-    void ShowError(const IException& error) override {
-        std::fprintf(stderr, "error: %s\n", error.text().c_str());
-    }
-    void FileCreated(const IString&) override {}
-};
 
 // A field of /proc/self/status in kB (or a plain count), such as "VmHWM" or "Threads".
 long Status(const char* field) {

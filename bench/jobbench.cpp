@@ -14,6 +14,7 @@
 #include "jobhost.h"
 #include "jobprogress.h"
 #include "processfiles.h"
+#include "quietprogress.h"
 #include "settingsprofile.h"
 #include <unistd.h>
 
@@ -30,16 +31,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 constexpr std::size_t fileSize = 64u << 20;
 constexpr int runs = 3;
-
-class QuietProgress : public JobProgress {
-public:
-    void SetInputName(const IString&) override {}
-    void SetOutputName(const IString&, bool) override {}
-    void ShowRowContents() override {}
-    void ShowPercent(unsigned) override {}
-    void ShowError(const IException&) override {}
-    void FileCreated(const IString&) override {}
-};
 
 // The main window's part for the jobs: its progress canvas, its collections, its finish commands.
 class BenchHost : public IFrameWindow, public ICommandHandler, public JobHost {
