@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <QTimer>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -124,6 +125,19 @@ bool UiThread::run(const std::function<void()>& fn) {
 void UiThread::post(std::function<void()> fn) {
     if (QCoreApplication::instance())
         Enqueue(std::move(fn));
+}
+
+void UiThread::postAfter(int milliseconds, std::function<void()> fn) {
+    Carrier* receiver = carrier.load();
+    if (!receiver)
+        return;
+    QTimer::singleShot(milliseconds, receiver, [fn = std::move(fn)] {
+        try {
+            fn();
+        } catch (...) {
+            std::fputs("ostrel: a call on the user-interface thread ended with an error\n", stderr);
+        }
+    });
 }
 
 void UiThread::shutDown() {
