@@ -340,7 +340,9 @@ void UUDecode::EstimateLines() {
 }
 
 bool UUDecode::OpenInput(const IString& path) {
-    if (!inputFile.open(path, FileMode::text))
+    // A part is read through its claim: it is opened once, and what is read is the file claimed.
+    const int claimed = claims.InputHandle(path);
+    if (claimed >= 0 ? !inputFile.openHandle(claimed, FileMode::text) : !inputFile.open(path, FileMode::text))
         return false;
     SkipByteOrderMark(inputFile);
     return SeekEncodedData();

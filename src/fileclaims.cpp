@@ -152,6 +152,13 @@ bool FileClaims::AddInput(const IString& path) {
     return AddInputLocked(FileLocks::IdOf(status), path, -1);
 }
 
+int FileClaims::InputHandle(const IString& path) const {
+    for (const Input& input : inputs)
+        if (input.lock >= 0 && !input.path.isEmpty() && input.path == path)
+            return input.lock;
+    return -1;
+}
+
 FileClaims::Outcome FileClaims::Check(const FileId& id) const {
     if (std::any_of(inputs.begin(), inputs.end(), [&](const Input& input) { return input.id == id; }))
         return ownInput;

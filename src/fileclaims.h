@@ -53,6 +53,9 @@ public:
     // Records the file at path as read by this job (a part to decode); false as AddInput. A path
     // that names no file is passed over: its reading fails later and is reported there.
     bool AddInput(const IString& path);
+    // The descriptor that holds the claim of the input recorded for path (the file locked for
+    // this job, to be read through it), or -1 when none is held.
+    int InputHandle(const IString& path) const;
 
     // Opens a temporary file beside path for writing in mode as this job's output for path. A
     // user's file at path is taken (and locked) only when mayOverwrite; a symbolic link at path

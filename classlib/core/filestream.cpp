@@ -137,6 +137,25 @@ bool InFileStream::open(const IString& path, FileMode mode) {
         return false;
     }
     fd_ = openRegularFile(path.c_str(), O_RDONLY);
+    return started(mode);
+}
+
+bool InFileStream::openHandle(int fd, FileMode mode) {
+    if (fd_ >= 0) {
+        setstate(failbit);
+        return false;
+    }
+    struct stat status;
+    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || ::lseek(fd, 0, SEEK_SET) != 0)
+        fd_ = -1;
+    else
+        fd_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (fd_ >= 0)
+        ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    return started(mode);
+}
+
+bool InFileStream::started(FileMode mode) {
     if (fd_ < 0) {
         clear(failbit);
         return false;
