@@ -327,10 +327,10 @@ int UUDecode::Decode(OutFileStream& output) {
 void UUDecode::EstimateLines() {
     std::uint64_t sum = 0;
     for (const IString& part : parts) {
-        // Each part is opened once, when it is decoded: the estimate takes the sizes as the
-        // directory has them.
+        // Each part is opened once, when it is claimed: the estimate takes the sizes the parts
+        // had then (a part without a claim as the directory has it).
         std::uint64_t size = 0;
-        if (FileSizeOf(part, size))
+        if (claims.InputSize(part, size) || FileSizeOf(part, size))
             sum += size;
     }
     const std::uint64_t lines = sum / 62;

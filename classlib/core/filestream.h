@@ -70,6 +70,8 @@ protected:
     unsigned state_ = goodbit;
 };
 
+struct stat;
+
 class InFileStream : public FileStreamState {
 public:
     InFileStream() = default;
@@ -146,8 +148,9 @@ public:
     bool seek(std::int64_t offset);
 
 private:
-    // The rest of an open once fd_ is set (or not): the buffer and the state.
-    bool started(FileMode mode);
+    // The rest of an open once fd_ is set (or not): the buffer and the state; known is the file's
+    // status when it has been read already.
+    bool started(FileMode mode, const struct stat* known);
     bool fill();
     // Peeks whether a Ctrl-Z at the current position is the last byte of the file.
     bool atFinalCtrlZ();
