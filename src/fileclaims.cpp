@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <mutex>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,16 +49,12 @@ constexpr Reason reasons[] = {
 } // namespace
 
 void RaiseDescriptorLimit() {
-    // Once: the limit raised stays raised.
-    static std::once_flag raised;
-    std::call_once(raised, [] {
-        rlimit limit{};
-        if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max)
-            return;
-        limit.rlim_cur =
-            limit.rlim_max == RLIM_INFINITY ? std::max<rlim_t>(limit.rlim_cur, 1 << 20) : limit.rlim_max;
-        ::setrlimit(RLIMIT_NOFILE, &limit);
-    });
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max)
+        return;
+    limit.rlim_cur =
+        limit.rlim_max == RLIM_INFINITY ? std::max<rlim_t>(limit.rlim_cur, 1 << 20) : limit.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
 }
 
 std::mutex& ClaimRecordLock() {
@@ -135,7 +130,7 @@ bool FileClaims::AddInputLocked(const FileId& id, const IString& path, int lock,
 }
 
 bool FileClaims::AddInput(const InFileStream& input) {
-    RaiseDescriptorLimit();
+    RaiseLimitOnce();
     FileId id;
     if (!input.fileId(id))
         return true;
@@ -144,7 +139,7 @@ bool FileClaims::AddInput(const InFileStream& input) {
 }
 
 bool FileClaims::AddInput(const IString& path) {
-    RaiseDescriptorLimit();
+    RaiseLimitOnce();
     struct stat opened;
     const int lock = FileLocks::OpenRegular(path, O_RDONLY, true, &opened);
     if (lock >= 0)
@@ -165,6 +160,12 @@ bool FileClaims::InputSize(const IString& path, std::uint64_t& size) const {
             return true;
         }
     return false;
+}
+
+void FileClaims::RaiseLimitOnce() {
+    if (!limitRaised)
+        RaiseDescriptorLimit();
+    limitRaised = true;
 }
 
 int FileClaims::InputHandle(const IString& path) const {

@@ -122,6 +122,8 @@ private:
         int replacedLock = -1;
     };
 
+    // The limit of open files is raised at a job's first claim (a claim holds an open file).
+    void RaiseLimitOnce();
     Outcome Check(const FileId& id) const;
     bool AddInputLocked(const FileId& id, const IString& path, int lock, std::uint64_t size = 0);
     Outcome ClaimName(Output& output, int& error);
@@ -135,6 +137,7 @@ private:
 
     std::vector<Input> inputs;
     std::vector<Output> outputs;
+    bool limitRaised = false;
 };
 
 // The text of a failed create or open for the user: the system's reason for errno in the

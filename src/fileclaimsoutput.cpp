@@ -102,7 +102,7 @@ const FileClaims::Output* FileClaims::Find(const IString& path) const {
 FileClaims::Outcome FileClaims::OpenOutput(const IString& path, bool mayOverwrite, OutFileStream& output,
                                            FileMode mode, int& error) {
     error = 0;
-    RaiseDescriptorLimit();
+    RaiseLimitOnce();
     std::lock_guard guard(ClaimRecordLock());
     Output pending;
     pending.path = path;
