@@ -5,6 +5,8 @@
 #include "progressarea.h"
 #include "uithread.h"
 
+#include <algorithm>
+
 bool MainWindow::AddProgressRow(std::uint32_t rowHeight) {
     // Carried whole to the user-interface thread: calls from several job threads never interleave.
     return UiThread::call([&] {
@@ -28,7 +30,10 @@ bool MainWindow::AddProgressRow(std::uint32_t rowHeight) {
 void MainWindow::RemoveProgressRow(std::int32_t rowHeight, const std::function<void()>& hideRow) {
     UiThread::run([&] {
         unsigned long p = clientCanvas.splitWindowPercentage(&progressViewPort);
-        long contentHeight = progressViewPort.viewWindowSize().height();
+        // The rows counted are weighed whether or not their windows have been made (a row of a
+        // job that ends at once never is): as tall as they all stand when shown.
+        long contentHeight = std::max(progressViewPort.viewWindowSize().height(),
+                                      static_cast<long>(progressRows) * static_cast<long>(rowHeight));
         if (hideRow)
             hideRow();
         // A removal without its addition must not wrap the count around.

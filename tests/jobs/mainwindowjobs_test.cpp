@@ -112,6 +112,21 @@ TEST_F(MainWindowJobsTest, ListArrivingDuringAQuestionIsABatchOfItsOwn) {
     EXPECT_EQ(window->TargetDirectory(), IString(other.c_str()));
 }
 
+// Small files are done before their rows are shown: the progress area opened for them closes
+// again, and no row is left in it.
+TEST_F(MainWindowJobsTest, QuickJobsLeaveTheProgressAreaClosed) {
+    window->sizeTo(ISize(800, 600));
+    std::vector<std::string> names;
+    for (int i = 0; i < 5; ++i) {
+        names.push_back("q" + std::to_string(i) + ".txt");
+        WriteFile(in + names.back(), Bytes(500, i + 1));
+    }
+    Drop(out, names);
+    EXPECT_EQ(Listing(out).size(), names.size());
+    EXPECT_EQ(window->progressRows, 0u);
+    EXPECT_EQ(window->clientCanvas.splitWindowPercentage(&window->progressViewPort), 0UL);
+}
+
 TEST_F(MainWindowJobsTest, FinishedJobCommandsClearTheStopFlag) {
     stopRequested = 1;
     window->sendEvent(WM_COMMAND, CMD_DECODE_DONE, 0ul);

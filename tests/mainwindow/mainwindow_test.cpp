@@ -147,6 +147,21 @@ TEST_F(MainWindowTest, RowsAddedAndRemovedFromManyThreadsLeaveTheAreaClosed) {
     EXPECT_EQ(window.clientCanvas.splitWindowPercentage(&window.paneCanvas), 100UL);
 }
 
+// Rows whose windows were never made (their jobs ended before they were shown) are weighed as
+// rows all the same: the area grows for them and closes once they are gone.
+TEST_F(MainWindowTest, RowsNeverShownLeaveTheAreaClosed) {
+    Prepare();
+    MainWindow window;
+    window.sizeTo(ISize(800, 600));
+    for (int i = 0; i < 3; ++i)
+        window.AddProgressRow(24);
+    EXPECT_EQ(window.clientCanvas.splitWindowPercentage(&window.progressViewPort), 33UL);
+    for (int i = 0; i < 3; ++i)
+        window.RemoveProgressRow(24);
+    EXPECT_EQ(window.clientCanvas.splitWindowPercentage(&window.progressViewPort), 0UL);
+    EXPECT_EQ(window.clientCanvas.splitWindowPercentage(&window.paneCanvas), 100UL);
+}
+
 TEST_F(MainWindowTest, HelpKeyShowsTheMainWindowsPanel) {
     Prepare();
     MainWindow window;
