@@ -10,8 +10,10 @@
 #include "pathhelpers.h"
 #include "uithread.h"
 
+#include <chrono>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 const IColor white(IColor::white);
@@ -140,10 +142,7 @@ void JobRow::ShowPending() {
             // The update stays on its way: it comes back after the delay.
             firstShowDelayed = true;
             held = true;
-            UiThread::postAfter(firstShowDelayMilliseconds, [alive = std::weak_ptr<JobRow*>(lifetime)] {
-                if (auto row = alive.lock(); row && !UiThread::isShutDown())
-                    (*row)->ShowPending();
-            });
+            WaitForNextFrame();
         } else if (!rowShown && !pending.show && !pending.hide) {
             // Nothing of a row is shown before the row itself: what the job asked for waits with
             // it, and the job's next request sends another update.
@@ -190,6 +189,7 @@ void JobRow::ShowPending() {
     if (shown.show && !rowShown) {
         rowShown = true;
         frame->rowCanvas.show();
+        shownAt = std::chrono::steady_clock::now();
     }
 }
 
@@ -205,10 +205,7 @@ void JobRow::Leave(JobHost& host, bool shareAdded) {
     // Nothing the job asked for before is shown once the row is hidden.
     Update([](Pending& p) { p.hide = true; });
     if (shareAdded)
-        host.RemoveProgressRow(static_cast<std::int32_t>(rowHeight), [this] {
-            if (frame)
-                frame->rowCanvas.hide();
-        });
+        host.RemoveProgressRow(static_cast<std::int32_t>(rowHeight), [this] { LeaveArea(); });
 }
 
 void JobRow::SetLabel(IStaticText& label, std::int32_t width, IString path) {
@@ -242,6 +239,86 @@ void JobRow::ShowPercent(unsigned percent) {
         p.hasPercent = true;
         p.percent = percent;
     });
+}
+
+namespace {
+using Clock = std::chrono::steady_clock;
+constexpr auto frameTime = std::chrono::milliseconds(JobRow::frameMilliseconds);
+
+// The windows of a row whose job has gone before the row was on the screen for a frame: kept
+// until then, so that every row shown is painted at least once.
+struct LeavingRow {
+    std::unique_ptr<JobRow::Frame> frame;
+    std::unique_ptr<JobRow::Contents> contents;
+    Clock::time_point until;
+    void Go() {
+        if (contents)
+            contents->ribbonPainter.stopHandlingEventsFor(&contents->progressBar);
+        contents.reset();
+        frame.reset();
+    }
+};
+
+// The rows waiting for the next frame to be first shown, the rows leaving, and when the last
+// frame was. A row is looked at again at the frame after its job asked for it: the rows of the
+// jobs at work then are shown, those given up meanwhile never made. User-interface thread; never
+// destroyed (rows may still leave while the program ends).
+struct Frames {
+    std::vector<std::weak_ptr<JobRow*>> rowsWaiting;
+    std::vector<LeavingRow> rowsLeaving;
+    bool due = false;
+    Clock::time_point last;
+};
+Frames& frames = *new Frames;
+
+void Schedule();
+
+void OnFrame() {
+    frames.due = false;
+    frames.last = Clock::now();
+    std::vector<std::weak_ptr<JobRow*>> rows;
+    rows.swap(frames.rowsWaiting);
+    if (UiThread::isShutDown())
+        return;
+    std::erase_if(frames.rowsLeaving, [](LeavingRow& row) {
+        if (row.until > frames.last)
+            return false;
+        row.Go();
+        return true;
+    });
+    for (const auto& alive : rows)
+        if (auto row = alive.lock())
+            (*row)->ShowPending();
+    if (!frames.rowsLeaving.empty())
+        Schedule();
+}
+
+void Schedule() {
+    if (frames.due)
+        return;
+    frames.due = true;
+    const auto since = Clock::now() - frames.last;
+    const auto wait =
+        since >= frameTime ? frameTime : std::chrono::ceil<std::chrono::milliseconds>(frameTime - since);
+    UiThread::postAfter(static_cast<int>(wait.count()), OnFrame);
+}
+} // namespace
+
+void JobRow::WaitForNextFrame() {
+    frames.rowsWaiting.push_back(lifetime);
+    Schedule();
+}
+
+void JobRow::LeaveArea() {
+    if (!frame)
+        return;
+    const Clock::time_point until = shownAt + frameTime;
+    if (Clock::now() >= until) {
+        frame->rowCanvas.hide();
+        return;
+    }
+    frames.rowsLeaving.push_back({std::move(frame), std::move(contents), until});
+    Schedule();
 }
 
 void JobRow::ShowWithoutDelay() {

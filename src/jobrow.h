@@ -14,11 +14,11 @@
 // row is first shown (when its job has added its share to the progress area, once its turn to do
 // file work has come): the progress area shows the rows of the jobs at work, and an action of
 // thousands of files waiting for their turns holds no windows for them. What a job shows before
-// its row is shown is kept and shown with it. A row is first shown a frame time after its job
-// asked for it (a window is painted at most once in that time), or at once when the job shows a
-// box: a row that its job gives up before then is never made, as it would be shown and hidden
-// again before anything of it is painted. Thousands of small files make only the rows of the
-// jobs that last long enough to be seen.
+// its row is shown is kept and shown with it. A row is first shown at the next frame after its
+// job asked for it (frames come a frame time apart, the least time between two paints of a
+// window), or at once when the job shows a box: a row that its job gives up before then is never
+// made, as it would be shown and hidden again before anything of it is painted. Thousands of
+// small files make only the rows of the jobs at work at each frame.
 //
 // Built on the user-interface thread; destroyed with its job, on the user-interface thread.
 
@@ -30,6 +30,7 @@
 #include "jobprogress.h"
 #include "ribbondrawhandler.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -103,6 +104,10 @@ public:
     // The row's frame and contents, made now if they are not yet. User-interface thread.
     Frame& RowFrame();
     Contents& RowContents();
+    // Shows what is pending, in the order the job's calls come in (user-interface thread).
+    void ShowPending();
+    // The time between two frames, at which rows asked for meanwhile are first shown.
+    static constexpr int frameMilliseconds = 30;
     // Whether the row's windows have been made (tests).
     bool HasWindows() const { return frame != nullptr; }
 
@@ -127,18 +132,19 @@ private:
     void SetLabel(IStaticText& label, std::int32_t width, IString path);
     // Records a change (any thread) and sends an update unless one is on its way.
     void Update(const std::function<void(Pending&)>& change);
-    // Shows what is pending, in the order the job's calls come in (user-interface thread).
-    void ShowPending();
 
     // Makes the row's first showing due now (user-interface thread).
     void ShowWithoutDelay();
-
-    // How long a row waits before it is first shown.
-    static constexpr int firstShowDelayMilliseconds = 30;
+    // Has ShowPending called again at the next frame (user-interface thread).
+    void WaitForNextFrame();
+    // Hides the row as its job's share of the area goes; a row on the screen for less than a
+    // frame stays (its windows leave with the frame after) so that it is painted at least once.
+    void LeaveArea();
 
     std::mutex pendingLock;
     Pending pending;
     bool firstShowDelayed = false; // user-interface thread
+    std::chrono::steady_clock::time_point shownAt;
     // Expires with the row: a delayed first showing that comes after it has gone does nothing.
     std::shared_ptr<JobRow*> lifetime = std::make_shared<JobRow*>(this);
 
