@@ -105,6 +105,10 @@ public:
     bool DecodeFullWindows(OutFileStream& output, double percentPerLine);
     // Off: every window is read line by line (for tests that compare the two ways).
     bool fullWindows = true;
+    // Counts a decoded line, and shows the percentage where it grew.
+    void CountDecodedLine(double percentPerLine);
+    // As many calls of CountDecodedLine, the lines between the percentage's changes counted at once.
+    void CountDecodedLines(std::size_t lines, double percentPerLine);
     // 1 when one of the next lines (four, or as many as asked) is an end line; the stream is left
     // as it was.
     int EndAhead(std::size_t lines = 4);
@@ -230,7 +234,6 @@ private:
     void DecodeLineTo(DecodeLine& line, OutFileStream& output);
     // The slow road of a line that is not a whole plain line of the code: exact to the group.
     void DecodeCheckedLineTo(DecodeLine& line, OutFileStream& output);
-    void CountDecodedLine(double percentPerLine);
     // Reports data after a short line (the last line of data is the only short one).
     void CheckShortLines(const DecodeWindow& window, unsigned count);
     [[noreturn]] void ThrowInvalidCharacter();

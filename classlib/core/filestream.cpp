@@ -565,6 +565,12 @@ char* OutFileStream::room(std::size_t n) {
     return buf_.data() + used_;
 }
 
+char* OutFileStream::room(std::size_t n, std::size_t& size) {
+    char* at = room(n);
+    size = at ? buf_.capacity() - used_ : 0;
+    return at;
+}
+
 OutFileStream& OutFileStream::put(char c) {
     if (fd_ < 0 || bad()) {
         setstate(failbit);

@@ -185,6 +185,7 @@ public:
     bool close();
     bool isOpen() const { return fd_ >= 0; }
     int handle() const { return fd_; }
+    FileMode mode() const { return mode_; }
 
     OutFileStream& write(const char* data, std::size_t n);
     OutFileStream& write(const IString& text) { return write(text.c_str(), text.length()); }
@@ -200,6 +201,9 @@ public:
     // of them (k at most n) as written, and commitLine(k) the first k and a line end (CR LF in
     // text mode, LF in binary mode; k + 2 at most n); the other bytes of the room are not written.
     char* room(std::size_t n);
+    // The same, with all the room the buffer has now (at least n bytes) in size, so that a writer
+    // can put many pieces there before it commits them.
+    char* room(std::size_t n, std::size_t& size);
     void commit(std::size_t n) {
         used_ += n;
         written_ += n;
