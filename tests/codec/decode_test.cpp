@@ -284,7 +284,7 @@ TEST_F(DecodeTest, BadInput) {
 // window. Both ways give the same bytes, the same reports and the same percentages, whatever line
 // comes at whatever place of a window or of a run of windows.
 TEST_F(DecodeTest, FullWindowsDecodeAsLineByLine) {
-    const std::string bytes = RandomBytes(300 * 45 + 20, 3);
+    const std::string bytes = RandomBytes(1200 * 45 + 20, 3);
     const std::vector<std::string> data = ClassicBody(bytes, '`');
     const std::string full = data[5];
     auto with = [&](std::size_t at, char c) {
@@ -315,8 +315,9 @@ TEST_F(DecodeTest, FullWindowsDecodeAsLineByLine) {
     };
     for (const char* lineEnd : {"\n", "\r\n"})
         for (const auto& other : others)
-            for (std::size_t at : {0,   1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,
-                                   100, 101, 102, 103, 256, 257, 258, 259, 260, 261, 262, 263}) {
+            for (std::size_t at :
+                 {0,   1,   2,   3,   4,   5,   6,   7,   8,   9,   10,   11,   100,  101,
+                  102, 103, 256, 257, 258, 259, 260, 261, 262, 263, 1000, 1001, 1002, 1003}) {
                 std::vector<std::string> lines = data;
                 if (other.name != std::string("none"))
                     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), other.line);
@@ -372,7 +373,7 @@ TEST_F(DecodeTest, LinesCountedTogetherAsOneByOne) {
         {"a large input", 1000003, 0, 0, 0, true},
         {"past the estimate", 300, 400, 0, 0, false},
         {"the count wraps", 4294967295u, 4294000000u, 0, 0, true},
-        {"the count wraps before the next change", 4000000, 4294967200u, 5, 3, true},
+        {"the count wraps before the next change", 4000000, 4294967295u, 5, 3, true},
     };
     for (const Case& c : cases) {
         RecordingProgress oneByOne, together;
