@@ -27,7 +27,10 @@ mkdir -p ours/enc shar copy parts one empty/enc
 size=$((64 * 1024 * 1024))
 small=$((640 * 1024))
 rounds=7
-head -c $size /dev/urandom > data.bin
+# Written in pieces of 1 MiB, as a copy or a download writes a file: one written 4 KiB at a time
+# (as `head` writes) is kept in the page cache in pieces of 4 KiB, and reading it costs about twice
+# as much on some machines.
+dd if=/dev/urandom of=data.bin bs=1M count=$((size / 1048576)) iflag=fullblock status=none
 head -c $small /dev/urandom > small.bin
 : > empty.bin
 
