@@ -41,7 +41,7 @@ public:
     }
     ~BenchHost() override { stopHandlingEventsFor(this); }
     bool AddProgressRow(std::uint32_t) override { return true; }
-    void RemoveProgressRow(std::int32_t, IWindow*) override {}
+    void RemoveProgressRow(std::int32_t, const std::function<void()>&) override {}
     IString TargetDirectory() const override { return target; }
     IWindow* HostWindow() override { return this; }
     void Run(const fs::path& file) {

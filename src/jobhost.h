@@ -6,6 +6,7 @@
 #include "istring.h"
 
 #include <cstdint>
+#include <functional>
 
 class IWindow;
 
@@ -14,9 +15,10 @@ public:
     virtual ~JobHost() = default;
     // Any thread; each call is whole (calls never interleave).
     virtual bool AddProgressRow(std::uint32_t rowHeight) = 0;
-    // row (may be null) is the job's own row, hidden by the same call once the area's new size
-    // has been worked out: a removal weighs the area against the rows that remain at work.
-    virtual void RemoveProgressRow(std::int32_t rowHeight, IWindow* row = nullptr) = 0;
+    // hideRow (may be empty) hides the job's own row, on the user-interface thread, in the same
+    // call once the area's new size has been worked out: a removal weighs the area against the
+    // rows that remain at work.
+    virtual void RemoveProgressRow(std::int32_t rowHeight, const std::function<void()>& hideRow = {}) = 0;
     virtual IString TargetDirectory() const = 0;
     virtual IWindow* HostWindow() = 0;
 };

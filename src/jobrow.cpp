@@ -11,6 +11,7 @@
 #include "uithread.h"
 
 #include <string>
+#include <utility>
 
 namespace {
 const IColor white(IColor::white);
@@ -31,15 +32,19 @@ JobRow::Widths JobRow::WidthsFor(long mainWindowWidth) {
 }
 
 JobRow::JobRow(ISetCanvas* progressCanvas, IWindow* mainWindow, IWindow* container)
-    // The row is put together hidden and shown when its job first shows something in it.
-    : progressCanvas(progressCanvas), rowCanvas(1, progressCanvas, progressCanvas, IRectangle(), 0),
-      rightEdge(2, &rowCanvas, &rowCanvas), topEdge(3, &rowCanvas, &rowCanvas),
-      leftEdge(4, &rowCanvas, &rowCanvas), bottomEdge(5, &rowCanvas, &rowCanvas), container(container) {
+    : rowHeight(2 + 20 + 2), progressCanvas(progressCanvas), container(container) {
     const Widths widths = WidthsFor(mainWindow->size().width());
     inputLabelWidth = widths.input;
     outputLabelWidth = widths.output;
     barWidth = widths.bar;
     percentWidth = widths.percent;
+}
+
+JobRow::Frame::Frame(ISetCanvas* progressCanvas)
+    // Put together hidden; shown once its parts are in place.
+    : rowCanvas(1, progressCanvas, progressCanvas, IRectangle(), 0), rightEdge(2, &rowCanvas, &rowCanvas),
+      topEdge(3, &rowCanvas, &rowCanvas), leftEdge(4, &rowCanvas, &rowCanvas),
+      bottomEdge(5, &rowCanvas, &rowCanvas) {
     topEdge.setMinimumSize(ISize(0, 2));
     leftEdge.setMinimumSize(ISize(2, 0));
     rightEdge.setMinimumSize(ISize(2, 0));
@@ -48,7 +53,14 @@ JobRow::JobRow(ISetCanvas* progressCanvas, IWindow* mainWindow, IWindow* contain
     leftEdge.setColor(white);
     rightEdge.setColor(darkGray);
     bottomEdge.setColor(darkGray);
-    LayoutRow(widths.bar, widths.percent);
+}
+
+JobRow::Frame& JobRow::RowFrame() {
+    if (!frame) {
+        frame = std::make_unique<Frame>(progressCanvas);
+        LayoutRow(*frame);
+    }
+    return *frame;
 }
 
 JobRow::Contents::Contents(IMultiCellCanvas& rowCanvas)
@@ -61,6 +73,7 @@ JobRow::Contents::Contents(IMultiCellCanvas& rowCanvas)
 JobRow::Contents& JobRow::RowContents() {
     if (contents)
         return *contents;
+    IMultiCellCanvas& rowCanvas = RowFrame().rowCanvas;
     contents = std::make_unique<Contents>(rowCanvas);
     Contents& c = *contents;
     c.inputLabel.setAlignment(IStaticText::centerLeft);
@@ -86,13 +99,13 @@ JobRow::~JobRow() {
         contents->ribbonPainter.stopHandlingEventsFor(&contents->progressBar);
 }
 
-void JobRow::LayoutRow(std::int32_t barWidth, std::int32_t percentWidth) {
+void JobRow::LayoutRow(Frame& made) {
     // The cells of the contents (columns 3 to 6 of row 2) are filled when they are made.
-    rowCanvas.addToCell(&leftEdge, 1, 2, 1, 1)
-        .addToCell(&topEdge, 1, 1, 8, 1)
-        .addToCell(&rightEdge, 8, 2, 1, 2)
-        .addToCell(&bottomEdge, 1, 3, 8, 1);
-    rowCanvas.setColumnWidth(1, 2, false)
+    made.rowCanvas.addToCell(&made.leftEdge, 1, 2, 1, 1)
+        .addToCell(&made.topEdge, 1, 1, 8, 1)
+        .addToCell(&made.rightEdge, 8, 2, 1, 2)
+        .addToCell(&made.bottomEdge, 1, 3, 8, 1);
+    made.rowCanvas.setColumnWidth(1, 2, false)
         .setColumnWidth(2, 4, false)
         .setColumnWidth(3, inputLabelWidth, true)
         .setColumnWidth(4, barWidth, true)
@@ -100,9 +113,8 @@ void JobRow::LayoutRow(std::int32_t barWidth, std::int32_t percentWidth) {
         .setColumnWidth(6, outputLabelWidth, true)
         .setColumnWidth(7, 4, false)
         .setColumnWidth(8, 2, false);
-    rowCanvas.setRowHeight(1, 2, false).setRowHeight(2, 20, false).setRowHeight(3, 2, false);
-    rowHeight = 2 + 20 + 2;
-    rowCanvas.setBackgroundColor(paleGray);
+    made.rowCanvas.setRowHeight(1, 2, false).setRowHeight(2, 20, false).setRowHeight(3, 2, false);
+    made.rowCanvas.setBackgroundColor(paleGray);
 }
 
 void JobRow::Update(const std::function<void(Pending&)>& change) {
@@ -119,24 +131,34 @@ void JobRow::Update(const std::function<void(Pending&)>& change) {
 
 void JobRow::ShowPending() {
     Pending shown;
+    bool area = false;
+    bool held = false;
     {
         std::lock_guard lock(pendingLock);
-        shown = pending;
-        pending = Pending();
+        area = std::exchange(pending.area, false);
+        if (!rowShown && !pending.show && !pending.hide) {
+            // Nothing of a row is shown before the row itself: what the job asked for waits with
+            // it, and the job's next request sends another update.
+            pending.queued = false;
+            held = true;
+        } else {
+            shown = pending;
+            pending = Pending();
+        }
     }
-    if (rowGone)
+    if (area && !progressCanvas->isVisible())
+        progressCanvas->show();
+    if (held || rowGone)
         return;
-    // A row given up (Leave) shows what was asked for before, as its share of the area is
-    // weighed with it, and nothing after; one that was never seen stays so.
     rowGone = shown.hide;
-    if (rowGone && !rowShown && !shown.show)
+    // A row given up (Leave) before it was shown is never made: it would be hidden again before
+    // anything of it is painted. One that was shown shows what was asked for before, as its share
+    // of the area is weighed with it, and nothing after.
+    if (rowGone && !rowShown)
         return;
     Contents& c = RowContents();
-    if (shown.area) {
-        if (!progressCanvas->isVisible())
-            progressCanvas->show();
+    if (area)
         c.progressBar.moveArmToTick(0);
-    }
     if (shown.hasInput)
         SetLabel(c.inputLabel, inputLabelWidth, shown.input);
     if (shown.hasOutput) {
@@ -159,7 +181,7 @@ void JobRow::ShowPending() {
     // The row is shown once its parts are in place: it is laid out once, not for each of them.
     if (shown.show && !rowShown) {
         rowShown = true;
-        rowCanvas.show();
+        frame->rowCanvas.show();
     }
 }
 
@@ -175,7 +197,10 @@ void JobRow::Leave(JobHost& host, bool shareAdded) {
     // Nothing the job asked for before is shown once the row is hidden.
     Update([](Pending& p) { p.hide = true; });
     if (shareAdded)
-        host.RemoveProgressRow(static_cast<std::int32_t>(rowHeight), &rowCanvas);
+        host.RemoveProgressRow(static_cast<std::int32_t>(rowHeight), [this] {
+            if (frame)
+                frame->rowCanvas.hide();
+        });
 }
 
 void JobRow::SetLabel(IStaticText& label, std::int32_t width, IString path) {

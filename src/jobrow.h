@@ -10,11 +10,13 @@
 // percent; what it shows is always the latest. The row outlives its updates: the job goes only
 // on its finish command, which is queued after them.
 //
-// A row is built with its job, as a raised frame on pale grey, but shown only when its job first
-// shows something in it (when the job's turn to do file work has come): the progress area shows
-// the rows of the jobs at work, not thousands of empty frames of jobs waiting for their turns.
-// The row's labels and bar are made then too (hidden, as a new row's are), so that an action of
-// thousands of files costs little more than their frames.
+// A row's windows (the raised frame on pale grey, its labels and its bar) are made only when the
+// row is first shown (when its job has added its share to the progress area, once its turn to do
+// file work has come): the progress area shows the rows of the jobs at work, and an action of
+// thousands of files waiting for their turns holds no windows for them. What a job shows before
+// its row is shown is kept and shown with it. A row that its job gives up before the
+// user-interface thread got round to showing it is never made: it would be shown and hidden
+// again before anything is painted.
 //
 // Built on the user-interface thread; destroyed with its job, on the user-interface thread.
 
@@ -55,8 +57,8 @@ public:
     // size against. What the job shows in the row meanwhile is shown in it all the same.
     void ShowRow();
     // At the end of the job's run, on its thread: removes the job's share of the progress area
-    // (MainWindow::RemoveProgressRow, when shareAdded) and hides the row, one job at a time, so
-    // that no other job's removal sees this row after its share is gone.
+    // (MainWindow::RemoveProgressRow, when shareAdded) and hides the row in the same call, one job
+    // at a time, so that no other job's removal sees this row after its share is gone.
     void Leave(JobHost& host, bool shareAdded);
 
     void SetInputName(const IString& path) override;
@@ -80,20 +82,27 @@ public:
         RibbonDrawHandler ribbonPainter;
     };
 
+    // The raised frame: a canvas of cells edged white at the top and left, dark grey at the
+    // bottom and right.
+    struct Frame {
+        explicit Frame(ISetCanvas* progressCanvas);
+        IMultiCellCanvas rowCanvas;
+        IOutlineBox rightEdge;
+        IOutlineBox topEdge;
+        IOutlineBox leftEdge;
+        IOutlineBox bottomEdge;
+    };
+
     ISetCanvas* progressCanvas;
-    IMultiCellCanvas rowCanvas;
-    IOutlineBox rightEdge;
-    IOutlineBox topEdge;
-    IOutlineBox leftEdge;
-    IOutlineBox bottomEdge;
     IWindow* container;
     // The job's turn, lent out while an error box waits for the user (null: none).
     JobTurn* turn = nullptr;
 
-    // The row's contents, made now if they are not yet. User-interface thread.
+    // The row's frame and contents, made now if they are not yet. User-interface thread.
+    Frame& RowFrame();
     Contents& RowContents();
-    // Whether they have been made (tests).
-    bool HasContents() const { return contents != nullptr; }
+    // Whether the row's windows have been made (tests).
+    bool HasWindows() const { return frame != nullptr; }
 
 private:
     // What the job has asked the row to show and the user-interface thread has not shown yet.
@@ -112,7 +121,7 @@ private:
         unsigned percent = 0;
     };
 
-    void LayoutRow(std::int32_t barWidth, std::int32_t percentWidth);
+    void LayoutRow(Frame& made);
     void SetLabel(IStaticText& label, std::int32_t width, IString path);
     // Records a change (any thread) and sends an update unless one is on its way.
     void Update(const std::function<void(Pending&)>& change);
@@ -127,5 +136,7 @@ private:
     bool rowGone = false; // hidden for good
     std::int32_t barWidth = 0;
     std::int32_t percentWidth = 0;
+    // The contents are children of the frame's canvas: they go first.
+    std::unique_ptr<Frame> frame;
     std::unique_ptr<Contents> contents;
 };

@@ -68,7 +68,7 @@ public:
     // each call is carried whole to the user-interface thread, so calls never interleave.
     bool AddProgressRow(std::uint32_t rowHeight) override;
     // The progress area shrinks by one row's share, or closes with the last row. Any thread.
-    void RemoveProgressRow(std::int32_t rowHeight, IWindow* row = nullptr) override;
+    void RemoveProgressRow(std::int32_t rowHeight, const std::function<void()>& hideRow = {}) override;
     // The jobs' host window: owner of their boxes and dialogs, receiver of their finish commands.
     IWindow* HostWindow() override { return this; }
 

@@ -25,12 +25,12 @@ bool MainWindow::AddProgressRow(std::uint32_t rowHeight) {
     });
 }
 
-void MainWindow::RemoveProgressRow(std::int32_t rowHeight, IWindow* row) {
+void MainWindow::RemoveProgressRow(std::int32_t rowHeight, const std::function<void()>& hideRow) {
     UiThread::run([&] {
         unsigned long p = clientCanvas.splitWindowPercentage(&progressViewPort);
         long contentHeight = progressViewPort.viewWindowSize().height();
-        if (row)
-            row->hide();
+        if (hideRow)
+            hideRow();
         // A removal without its addition must not wrap the count around.
         if (progressRows > 0)
             --progressRows;

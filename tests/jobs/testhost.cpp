@@ -28,7 +28,7 @@ bool TestHost::AddProgressRow(std::uint32_t rowHeight) {
     return true;
 }
 
-void TestHost::RemoveProgressRow(std::int32_t rowHeight, IWindow*) {
+void TestHost::RemoveProgressRow(std::int32_t rowHeight, const std::function<void()>&) {
     EXPECT_EQ(rowHeight, 24);
     if (sched_getscheduler(0) == SCHED_IDLE)
         ++removalsAtIdleTime;

@@ -22,7 +22,7 @@ public:
     ~TestHost() override;
 
     bool AddProgressRow(std::uint32_t rowHeight) override;
-    void RemoveProgressRow(std::int32_t rowHeight, IWindow* row = nullptr) override;
+    void RemoveProgressRow(std::int32_t rowHeight, const std::function<void()>& hideRow = {}) override;
     IString TargetDirectory() const override { return target; }
     IWindow* HostWindow() override { return this; }
 
