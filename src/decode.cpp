@@ -362,6 +362,7 @@ void UUDecode::EstimateLines() {
         if (FileSizeOf(part, size))
             sum += size;
     }
+    partsSize = sum;
     const std::uint64_t lines = sum / 62;
     // Below 50 lines the estimate wraps to a huge number, so no percentage is ever shown.
     lineEstimate = lines < 50 ? static_cast<std::uint32_t>(lines - 50)
@@ -428,6 +429,8 @@ int UUDecode::DecodeAllParts() {
     if (!OpenOutput())
         return 1;
     EstimateLines();
+    // The output's buffer at once as large as the data of full lines in the parts would need.
+    outputFile.reserve(partsSize / 62 * 45);
     ResetDecodeTable();
     inData = endReached = badDataReported = sizeDiffers = secondFile = holding = false;
     zeroCharacter = ZeroCharacter::unknown;

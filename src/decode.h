@@ -78,7 +78,7 @@ public:
     // The permission bits of the output: the read and write bits of the begin line's mode, within
     // the user's umask (a new file's bits when no begin line gave a mode).
     unsigned OutputPermissions() const;
-    // Sums the parts' sizes into lineEstimate.
+    // Sums the parts' sizes into partsSize and lineEstimate.
     void EstimateLines();
     // Opens the part in text mode and searches it; true when a run of full lines was found.
     bool OpenInput(const IString& path);
@@ -139,6 +139,7 @@ public:
     JobProgress* progress;
     std::uint32_t linesRead = 0;
     std::uint32_t lineEstimate = 0;
+    std::uint64_t partsSize = 0; // the parts' sizes together, as the directory has them
     std::uint32_t lastPercent = 0;
     std::uint32_t percentCheckAt = 0; // the line from which the percentage can next change
     std::uint32_t previousPercent = 0;

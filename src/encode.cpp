@@ -136,6 +136,11 @@ void UUEncode::WriteHeader(OutFileStream& output) {
 int UUEncode::WriteBody(OutFileStream& output) {
     unsigned char block[GroupEncodeReadSize(bytesPerLine / 3)] = {};
     char line[1 + GroupEncodeWriteSize(bytesPerLine / 3)];
+    // The output's buffer at once as large as the lines ahead need, within the part's bound.
+    std::uint64_t ahead = (fileSize > bytesRead ? fileSize - bytesRead : 0) / bytesPerLine * 63 + 128;
+    if (theSettings->MultiPartOutput() != 0)
+        ahead = std::min<std::uint64_t>(ahead, std::uint64_t(theSettings->MaxPartSize()) * 1024 + 128);
+    output.reserve(ahead);
     do {
         if (lineRuns && WriteFullLines(output) > 0) {
             // Only the run's last line can have filled the part or changed the percentage.

@@ -215,6 +215,10 @@ public:
         *end++ = '\n';
         commit(static_cast<std::size_t>(end - (buf_.data() + used_)));
     }
+    // Grows the buffer at once to hold `bytes` (at most InFileStream::bufferCapacity()), for a
+    // writer that knows about how much is coming: grown as it fills, it is copied and gets new
+    // pages at every step.
+    void reserve(std::uint64_t bytes);
     // Bytes that have gone to this stream since it was opened, as they are on disk.
     std::uint64_t bytesWritten() const { return written_; }
     // The size of the stream's buffer now: it starts small and grows with what is written, up to
