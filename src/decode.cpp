@@ -356,10 +356,10 @@ int UUDecode::Decode(OutFileStream& output) {
 void UUDecode::EstimateLines() {
     std::uint64_t sum = 0;
     for (const IString& part : parts) {
-        // Each part is opened once, when it is decoded: the estimate takes the sizes as the
-        // directory has them.
+        // Each part is opened once, when it is claimed: the estimate takes the sizes the parts
+        // had then (a part without a claim as the directory has it).
         std::uint64_t size = 0;
-        if (FileSizeOf(part, size))
+        if (claims.InputSize(part, size) || FileSizeOf(part, size))
             sum += size;
     }
     partsSize = sum;
@@ -370,7 +370,9 @@ void UUDecode::EstimateLines() {
 }
 
 bool UUDecode::OpenInput(const IString& path) {
-    if (!inputFile.open(path, FileMode::text))
+    // A part is read through its claim: it is opened once, and what is read is the file claimed.
+    const int claimed = claims.InputHandle(path);
+    if (claimed >= 0 ? !inputFile.openHandle(claimed, FileMode::text) : !inputFile.open(path, FileMode::text))
         return false;
     SkipByteOrderMark(inputFile);
     return SeekEncodedData();

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,12 +50,16 @@ constexpr Reason reasons[] = {
 } // namespace
 
 void RaiseDescriptorLimit() {
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max)
-        return;
-    limit.rlim_cur =
-        limit.rlim_max == RLIM_INFINITY ? std::max<rlim_t>(limit.rlim_cur, 1 << 20) : limit.rlim_max;
-    ::setrlimit(RLIMIT_NOFILE, &limit);
+    // Once: the limit raised stays raised.
+    static std::once_flag raised;
+    std::call_once(raised, [] {
+        rlimit limit{};
+        if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max)
+            return;
+        limit.rlim_cur =
+            limit.rlim_max == RLIM_INFINITY ? std::max<rlim_t>(limit.rlim_cur, 1 << 20) : limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    });
 }
 
 std::mutex& ClaimRecordLock() {
@@ -111,7 +116,7 @@ unsigned FileClaims::NewFilePermissions() {
     return 0666u & ~mask;
 }
 
-bool FileClaims::AddInputLocked(const FileId& id, const IString& path, int lock) {
+bool FileClaims::AddInputLocked(const FileId& id, const IString& path, int lock, std::uint64_t size) {
     std::lock_guard guard(ClaimRecordLock());
     auto found = ClaimRecord().find(id);
     // A file another job writes is refused; the writer's claim stays as it is.
@@ -125,7 +130,7 @@ bool FileClaims::AddInputLocked(const FileId& id, const IString& path, int lock)
         return false;
     }
     ++ClaimRecord()[id].readers;
-    inputs.push_back({id, path, lock});
+    inputs.push_back({id, path, lock, size});
     return true;
 }
 
@@ -140,16 +145,33 @@ bool FileClaims::AddInput(const InFileStream& input) {
 
 bool FileClaims::AddInput(const IString& path) {
     RaiseDescriptorLimit();
-    const int lock = FileLocks::OpenRegular(path, O_RDONLY);
-    FileId id;
-    if (FileLocks::IdOf(lock, id))
-        return AddInputLocked(id, path, lock);
+    struct stat opened;
+    const int lock = FileLocks::OpenRegular(path, O_RDONLY, true, &opened);
+    if (lock >= 0)
+        return AddInputLocked(FileLocks::IdOf(opened), path, lock,
+                              static_cast<std::uint64_t>(opened.st_size));
     // Not opened: a missing file is passed over (its reading fails and is reported there); a
     // file that cannot be opened now (unreadable, too many open files) is recorded unlocked.
     struct stat status;
     if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
         return true;
     return AddInputLocked(FileLocks::IdOf(status), path, -1);
+}
+
+bool FileClaims::InputSize(const IString& path, std::uint64_t& size) const {
+    for (const Input& input : inputs)
+        if (input.lock >= 0 && !input.path.isEmpty() && input.path == path) {
+            size = input.size;
+            return true;
+        }
+    return false;
+}
+
+int FileClaims::InputHandle(const IString& path) const {
+    for (const Input& input : inputs)
+        if (input.lock >= 0 && !input.path.isEmpty() && input.path == path)
+            return input.lock;
+    return -1;
 }
 
 FileClaims::Outcome FileClaims::Check(const FileId& id) const {

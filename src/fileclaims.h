@@ -26,6 +26,7 @@
 #include "filestream.h"
 #include "istring.h"
 
+#include <cstdint>
 #include <vector>
 
 class FileClaims {
@@ -53,6 +54,11 @@ public:
     // Records the file at path as read by this job (a part to decode); false as AddInput. A path
     // that names no file is passed over: its reading fails later and is reported there.
     bool AddInput(const IString& path);
+    // The descriptor that holds the claim of the input recorded for path (the file locked for
+    // this job, to be read through it), or -1 when none is held.
+    int InputHandle(const IString& path) const;
+    // The size the input recorded for path had when it was claimed; false when none is held.
+    bool InputSize(const IString& path, std::uint64_t& size) const;
 
     // Opens a temporary file beside path for writing in mode as this job's output for path. A
     // user's file at path is taken (and locked) only when mayOverwrite; a symbolic link at path
@@ -103,6 +109,7 @@ private:
         FileId id;
         IString path;
         int lock = -1; // holds the shared lock
+        std::uint64_t size = 0;
     };
     struct Output {
         IString path;
@@ -116,7 +123,7 @@ private:
     };
 
     Outcome Check(const FileId& id) const;
-    bool AddInputLocked(const FileId& id, const IString& path, int lock);
+    bool AddInputLocked(const FileId& id, const IString& path, int lock, std::uint64_t size = 0);
     Outcome ClaimName(Output& output, int& error);
     Outcome TakeName(Output& output, int& error);
     Outcome CreateTemporary(Output& output, int& error);

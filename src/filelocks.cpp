@@ -13,7 +13,7 @@ struct flock WholeFile(short type) {
 }
 } // namespace
 
-int FileLocks::OpenRegular(const IString& path, int access, bool followLinks) {
+int FileLocks::OpenRegular(const IString& path, int access, bool followLinks, struct stat* statusOut) {
     const int flags = access | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (followLinks ? 0 : O_NOFOLLOW);
     int fd;
     do
@@ -25,6 +25,8 @@ int FileLocks::OpenRegular(const IString& path, int access, bool followLinks) {
         errno = ENXIO;
         return -1;
     }
+    if (fd >= 0 && statusOut)
+        *statusOut = status;
     return fd;
 }
 

@@ -12,8 +12,9 @@
 namespace FileLocks {
 // Opens path with access (O_RDONLY or O_WRONLY) without blocking and without creating; only a
 // regular file counts (anything else gives -1 with errno ENXIO). With followLinks false a
-// symbolic link at path is refused (ELOOP). Returns the descriptor, or -1 with errno set.
-int OpenRegular(const IString& path, int access, bool followLinks = true);
+// symbolic link at path is refused (ELOOP). Returns the descriptor, or -1 with errno set; status
+// (when given) receives the file's status as it was opened.
+int OpenRegular(const IString& path, int access, bool followLinks = true, struct stat* status = nullptr);
 // Locks fd's whole file, shared or exclusive. False only when another open file holds a lock in
 // the way; where the file system has no such locks the call counts as done.
 bool Lock(int fd, bool exclusive);

@@ -12,6 +12,7 @@
 #include "paneview.h"
 #include "pathhelpers.h"
 #include "settingsprofile.h"
+#include "uithread.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -170,6 +171,36 @@ void FilePane::AddCreatedFile(const IString& fullPath) {
     std::size_t last = fullPath.lastIndexOf('/');
     if (!last || last == fullPath.length())
         return;
+    if (fullPath.subString(1, last) != path)
+        return;
+    createdWaiting.push_back(fullPath);
+    if (addingDue)
+        return;
+    const auto since = std::chrono::steady_clock::now() - lastAdding;
+    if (since >= addingPace) {
+        AddWaitingFiles();
+        return;
+    }
+    addingDue = true;
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(addingPace - since);
+    UiThread::postAfter(static_cast<int>(wait.count()), [alive = std::weak_ptr<FilePane*>(lifetime)] {
+        if (auto pane = alive.lock())
+            (*pane)->AddWaitingFiles();
+    });
+}
+
+void FilePane::AddWaitingFiles() {
+    addingDue = false;
+    lastAdding = std::chrono::steady_clock::now();
+    std::vector<IString> files;
+    files.swap(createdWaiting);
+    for (const IString& fullPath : files)
+        AddRecordOf(fullPath);
+}
+
+void FilePane::AddRecordOf(const IString& fullPath) {
+    // The pane may have gone to another directory while the record waited.
+    std::size_t last = fullPath.lastIndexOf('/');
     if (fullPath.subString(1, last) != path)
         return;
     if (!recordedPaths.insert(fullPath.c_str()).second)

@@ -18,6 +18,8 @@
 #include "icontainercolumn.h"
 #include "panemenuhandler.h"
 
+#include <chrono>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -58,7 +60,13 @@ private:
     // Deletes after the question, when no other pane's delete runs; else waits for its turn.
     void AskAndDeleteSelected();
     void AskAndDelete();
+    // A file a job has written: its record is added at once when the pane has added none for
+    // addingPace, else with the others that come meanwhile, together at its end. Each addition
+    // lays the whole list out anew: thousands of outputs of one action, one by one, would cost
+    // the user-interface thread more than their jobs.
     void AddCreatedFile(const IString& fullPath);
+    void AddWaitingFiles();
+    void AddRecordOf(const IString& fullPath);
     void EnterDirectory(const IString& name);
     // The files a command acts on, by full path: the pop-up record's file (none for a directory
     // record), or every selected file. Taking them forgets the pop-up record.
@@ -88,4 +96,10 @@ private:
     // has no record, so a new output (one of thousands, in a large action) is added without
     // looking through every record first. A record deleted since may still be named here.
     std::unordered_set<std::string> recordedPaths;
+    static constexpr std::chrono::milliseconds addingPace{100};
+    std::vector<IString> createdWaiting;
+    bool addingDue = false;
+    std::chrono::steady_clock::time_point lastAdding;
+    // Expires with the pane: a paced addition due after it has gone does nothing.
+    std::shared_ptr<FilePane*> lifetime = std::make_shared<FilePane*>(this);
 };

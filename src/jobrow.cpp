@@ -136,7 +136,15 @@ void JobRow::ShowPending() {
     {
         std::lock_guard lock(pendingLock);
         area = std::exchange(pending.area, false);
-        if (!rowShown && !pending.show && !pending.hide) {
+        if (!rowShown && pending.show && !pending.hide && !firstShowDelayed) {
+            // The update stays on its way: it comes back after the delay.
+            firstShowDelayed = true;
+            held = true;
+            UiThread::postAfter(firstShowDelayMilliseconds, [alive = std::weak_ptr<JobRow*>(lifetime)] {
+                if (auto row = alive.lock(); row && !UiThread::isShutDown())
+                    (*row)->ShowPending();
+            });
+        } else if (!rowShown && !pending.show && !pending.hide) {
             // Nothing of a row is shown before the row itself: what the job asked for waits with
             // it, and the job's next request sends another update.
             pending.queued = false;
@@ -236,7 +244,17 @@ void JobRow::ShowPercent(unsigned percent) {
     });
 }
 
+void JobRow::ShowWithoutDelay() {
+    if (rowShown)
+        return;
+    firstShowDelayed = true; // a delay under way, or none to come
+
+    ShowPending();
+}
+
 void JobRow::ShowError(const IException& error) {
+    // The box tells about the job whose row shows: the row does not wait for its delay.
+    UiThread::run([this] { ShowWithoutDelay(); });
     JobTurn::UserWait waiting(turn);
     IMessageBox(progressCanvas).show(error);
 }

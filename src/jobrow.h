@@ -14,9 +14,11 @@
 // row is first shown (when its job has added its share to the progress area, once its turn to do
 // file work has come): the progress area shows the rows of the jobs at work, and an action of
 // thousands of files waiting for their turns holds no windows for them. What a job shows before
-// its row is shown is kept and shown with it. A row that its job gives up before the
-// user-interface thread got round to showing it is never made: it would be shown and hidden
-// again before anything is painted.
+// its row is shown is kept and shown with it. A row is first shown a frame time after its job
+// asked for it (a window is painted at most once in that time), or at once when the job shows a
+// box: a row that its job gives up before then is never made, as it would be shown and hidden
+// again before anything of it is painted. Thousands of small files make only the rows of the
+// jobs that last long enough to be seen.
 //
 // Built on the user-interface thread; destroyed with its job, on the user-interface thread.
 
@@ -128,8 +130,17 @@ private:
     // Shows what is pending, in the order the job's calls come in (user-interface thread).
     void ShowPending();
 
+    // Makes the row's first showing due now (user-interface thread).
+    void ShowWithoutDelay();
+
+    // How long a row waits before it is first shown.
+    static constexpr int firstShowDelayMilliseconds = 30;
+
     std::mutex pendingLock;
     Pending pending;
+    bool firstShowDelayed = false; // user-interface thread
+    // Expires with the row: a delayed first showing that comes after it has gone does nothing.
+    std::shared_ptr<JobRow*> lifetime = std::make_shared<JobRow*>(this);
 
     bool contentsShown = false;
     bool rowShown = false;

@@ -160,6 +160,24 @@ bool InFileStream::open(const IString& path, FileMode mode) {
         return false;
     }
     fd_ = openRegularFile(path.c_str(), O_RDONLY);
+    return started(mode, nullptr);
+}
+
+bool InFileStream::openHandle(int fd, FileMode mode) {
+    if (fd_ >= 0) {
+        setstate(failbit);
+        return false;
+    }
+    // A regular file's reads never wait, whether the descriptor was opened not to block or not.
+    struct stat status;
+    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || ::lseek(fd, 0, SEEK_SET) != 0)
+        fd_ = -1;
+    else
+        fd_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    return started(mode, &status);
+}
+
+bool InFileStream::started(FileMode mode, const struct stat* known) {
     if (fd_ < 0) {
         clear(failbit);
         return false;
@@ -168,8 +186,10 @@ bool InFileStream::open(const IString& path, FileMode mode) {
     // The whole file and one byte more, so that the first fill meets its end; a file that grows
     // while it is read makes the buffer grow too.
     struct stat status;
+    if (known)
+        status = *known;
     const std::size_t size =
-        ::fstat(fd_, &status) == 0 ? static_cast<std::size_t>(status.st_size) : maxBufferSize;
+        known || ::fstat(fd_, &status) == 0 ? static_cast<std::size_t>(status.st_size) : maxBufferSize;
     buf_.allocate(std::min(maxBufferSize, std::max(firstBufferSize, size + 1)), viewSlack);
     std::memset(buf_.data(), 0, viewSlack);
     pos_ = end_ = 0;

@@ -70,6 +70,8 @@ protected:
     unsigned state_ = goodbit;
 };
 
+struct stat;
+
 class InFileStream : public FileStreamState {
 public:
     InFileStream() = default;
@@ -81,6 +83,10 @@ public:
     // Opens an existing regular file for reading; never creates one, and never blocks: a named
     // pipe, socket, device or directory is a failed open. Returns good().
     bool open(const IString& path, FileMode mode);
+    // Reads the regular file that fd is open on, from its start, through a descriptor of its own
+    // (fd stays the caller's; the two share the file's offset, which only this stream moves).
+    // The file is not opened a second time by its name, which may since lead elsewhere.
+    bool openHandle(int fd, FileMode mode);
     bool close();
     bool isOpen() const { return fd_ >= 0; }
     int handle() const { return fd_; }
@@ -142,6 +148,9 @@ public:
     bool seek(std::int64_t offset);
 
 private:
+    // The rest of an open once fd_ is set (or not): the buffer and the state; known is the file's
+    // status when it has been read already.
+    bool started(FileMode mode, const struct stat* known);
     bool fill();
     // Peeks whether a Ctrl-Z at the current position is the last byte of the file.
     bool atFinalCtrlZ();

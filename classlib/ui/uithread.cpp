@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <QTimer>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -17,31 +18,54 @@ std::atomic<bool> loopEnded{false};
 std::atomic<std::thread::id> uiThreadId{};
 
 // Calls for the user-interface thread wait in a queue of our own; Qt's queue only carries a wake-up
-// without data for each one. So the hand-over goes through a lock that the thread sanitizer sees,
-// and the calls keep the order in which they were queued.
+// without data. So the hand-over goes through a lock that the thread sanitizer sees, and the calls
+// keep the order in which they were queued.
+//
+// One wake-up stands for all the calls queued meanwhile: thousands of jobs posting their rows'
+// updates would otherwise wake the loop and allocate an event for each. While the queue holds
+// calls, a wake-up is on its way: a call that runs a loop of its own (a modal box) lets that loop
+// run the calls queued after it, in their order, as a wake-up per call did.
 std::mutex queueMutex;
 std::deque<std::function<void()>> queue;
+bool wakeUpPosted = false; // under queueMutex
 
-void RunNextQueued() {
-    std::function<void()> fn;
+void PostWakeUp();
+
+// Runs the calls queued before it was called; later ones wait for the wake-up that is on its
+// way, so that the loop's other events (input, paints) are not held back by a steady stream.
+void RunQueued() {
+    std::size_t count;
     {
         std::lock_guard lock(queueMutex);
-        if (queue.empty())
-            return;
-        fn = std::move(queue.front());
-        queue.pop_front();
+        wakeUpPosted = false;
+        count = queue.size();
     }
-    // A posted call has nobody to hand an exception to; it must not unwind the event loop.
-    try {
-        fn();
-    } catch (...) {
-        std::fputs("ostrel: a call on the user-interface thread ended with an error\n", stderr);
+    for (; count > 0; --count) {
+        std::function<void()> fn;
+        bool wakeUp = false;
+        {
+            std::lock_guard lock(queueMutex);
+            if (queue.empty())
+                return; // a loop inside an earlier call ran the rest
+            fn = std::move(queue.front());
+            queue.pop_front();
+            if (!queue.empty() && !wakeUpPosted)
+                wakeUp = wakeUpPosted = true;
+        }
+        if (wakeUp)
+            PostWakeUp();
+        // A posted call has nobody to hand an exception to; it must not unwind the event loop.
+        try {
+            fn();
+        } catch (...) {
+            std::fputs("ostrel: a call on the user-interface thread ended with an error\n", stderr);
+        }
     }
 }
 
-// Receives one plain event per queued call, on the user-interface thread. A plain event carries
-// no data of ours across threads (a queued slot object would: it is written here and read there,
-// handed over inside the toolkit where the thread sanitizer cannot see it).
+// Receives the wake-ups, on the user-interface thread. A plain event carries no data of ours
+// across threads (a queued slot object would: it is written here and read there, handed over
+// inside the toolkit where the thread sanitizer cannot see it).
 class Carrier : public QObject {
 public:
     static constexpr QEvent::Type callQueued = QEvent::User;
@@ -49,18 +73,28 @@ public:
 protected:
     // The toolkit tells the event's type (its only one of that range); the event itself is not
     // read here, as its fields were written on the thread that posted it.
-    void customEvent(QEvent*) override { RunNextQueued(); }
+    void customEvent(QEvent*) override { RunQueued(); }
 };
 // Made on the user-interface thread, never destroyed: calls may be queued until the process ends.
 std::atomic<Carrier*> carrier{nullptr};
 
+void PostWakeUp() {
+    if (Carrier* receiver = carrier.load())
+        QCoreApplication::postEvent(receiver, new QEvent(Carrier::callQueued));
+}
+
 void Enqueue(std::function<void()> fn) {
+    bool wakeUp = false;
     {
         std::lock_guard lock(queueMutex);
         queue.push_back(std::move(fn));
+        // Before the user-interface thread is known nothing can be posted: its first wake-up
+        // will run these calls too.
+        if (!wakeUpPosted && carrier.load())
+            wakeUp = wakeUpPosted = true;
     }
-    if (Carrier* receiver = carrier.load())
-        QCoreApplication::postEvent(receiver, new QEvent(Carrier::callQueued));
+    if (wakeUp)
+        PostWakeUp();
 }
 } // namespace
 
@@ -124,6 +158,19 @@ bool UiThread::run(const std::function<void()>& fn) {
 void UiThread::post(std::function<void()> fn) {
     if (QCoreApplication::instance())
         Enqueue(std::move(fn));
+}
+
+void UiThread::postAfter(int milliseconds, std::function<void()> fn) {
+    Carrier* receiver = carrier.load();
+    if (!receiver)
+        return;
+    QTimer::singleShot(milliseconds, receiver, [fn = std::move(fn)] {
+        try {
+            fn();
+        } catch (...) {
+            std::fputs("ostrel: a call on the user-interface thread ended with an error\n", stderr);
+        }
+    });
 }
 
 void UiThread::shutDown() {

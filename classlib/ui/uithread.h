@@ -20,6 +20,9 @@ void setUiThread();
 bool run(const std::function<void()>& fn);
 // Queues fn for the user-interface thread without waiting.
 void post(std::function<void()> fn);
+// Calls fn on the user-interface thread once the loop comes round after at least milliseconds;
+// not ordered with the calls of run() and post(). Called on the user-interface thread.
+void postAfter(int milliseconds, std::function<void()> fn);
 // Marks the message loop as ended (called by the application object).
 void shutDown();
 bool isShutDown();

@@ -5,10 +5,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -128,6 +130,37 @@ TEST(FileStream, TextModeReadingDropsCrAndFinalCtrlZ) {
         EXPECT_EQ(Lines(dir.file("in"), FileMode::text, 64, &state), c.lines) << c.name;
         EXPECT_TRUE(state & FileStreamState::eofbit) << c.name;
     }
+}
+
+// A stream on a descriptor held elsewhere reads its file from the start, under whatever name the
+// file has by then, and leaves the descriptor open; a pipe is refused as by name.
+TEST(FileStream, AStreamOnAHeldDescriptorReadsItsFileFromTheStart) {
+    TempDir dir;
+    WriteFile(dir.file("in"), "one\r\ntwo\r\n");
+    const int held = ::open(dir.file("in").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::lseek(held, 5, SEEK_SET), 5);
+    ASSERT_EQ(std::rename(dir.file("in").c_str(), dir.file("moved").c_str()), 0);
+    WriteFile(dir.file("in"), "another file\n");
+    {
+        InFileStream stream;
+        ASSERT_TRUE(stream.openHandle(held, FileMode::text));
+        char line[64];
+        std::vector<std::string> lines;
+        while (stream.getline(line, sizeof line))
+            lines.push_back(line);
+        EXPECT_EQ(lines, (std::vector<std::string>{"one", "two"}));
+    }
+    EXPECT_NE(::fcntl(held, F_GETFD), -1) << "still open";
+    ::close(held);
+
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    InFileStream piped;
+    EXPECT_FALSE(piped.openHandle(ends[0], FileMode::binary));
+    EXPECT_FALSE(piped.isOpen());
+    ::close(ends[0]);
+    ::close(ends[1]);
 }
 
 TEST(FileStream, LongLinesArriveInPieces) {

@@ -8,8 +8,11 @@
 #include "uithread.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QMenuBar>
+#include <QTimer>
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -132,6 +135,57 @@ TEST(IWindowEvents, CommandsPostedFromAWorkerArriveInOrderOnTheUiThread) {
         ASSERT_EQ(recorder.commands[i], std::make_pair(2001UL, "file" + std::to_string(i)));
     EXPECT_EQ(recorder.commands.back().first, 2002UL);
     EXPECT_TRUE(recorder.allOnUiThread);
+}
+
+// Calls carried from another thread: a call that runs a loop of its own (as a modal box does)
+// lets the calls queued after it run inside that loop, in their order, also those queued before
+// it began; and calls that keep queueing more do not keep the loop from its other events.
+TEST(IWindowThreads, CarriedCallsRunInOrderAlsoInsideALoopOfOneOfThem) {
+    TestApp();
+    std::vector<int> order;
+    std::atomic<bool> allQueued = false;
+    std::thread worker([&] {
+        UiThread::post([&] {
+            order.push_back(0);
+            QEventLoop loop;
+            // The box's loop ends once the calls queued after it have run inside it.
+            QTimer poll;
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (order.size() == 4 || std::chrono::steady_clock::now() > limit)
+                    loop.quit();
+            });
+            poll.start(1);
+            loop.exec();
+            order.push_back(4);
+        });
+        for (int i = 1; i <= 3; ++i)
+            UiThread::post([&order, i] { order.push_back(i); });
+        allQueued = true;
+    });
+    while (!allQueued)
+        std::this_thread::yield();
+    worker.join();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return order.size() == 5; }));
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
+
+    // Each call queues the next one: a timer's event still comes through.
+    bool stop = false;
+    int ran = 0;
+    std::function<void()> next = [&] {
+        ++ran;
+        if (!stop)
+            UiThread::post(next);
+    };
+    UiThread::post(next);
+    bool timerSeen = false;
+    QTimer::singleShot(0, [&] { timerSeen = true; });
+    const bool seen = ProcessEventsUntil([&] { return timerSeen; });
+    stop = true;
+    // The call still queued refers to this test's variables: it runs before the test ends.
+    const int before = ran;
+    ASSERT_TRUE(ProcessEventsUntil([&] { return ran > before; }));
+    EXPECT_TRUE(seen);
 }
 
 TEST(IWindowEvents, EventForADestroyedWindowIsDropped) {

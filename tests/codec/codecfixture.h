@@ -12,6 +12,7 @@
 #include "settingsprofile.h"
 #include "tempdir.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -30,7 +31,11 @@ inline std::string RandomBytes(std::size_t n, unsigned seed) {
 // Records what the file work shows: each call as one entry of a trace.
 class RecordingProgress : public JobProgress {
 public:
-    void SetInputName(const IString& path) override { trace.push_back("input " + path.str()); }
+    void SetInputName(const IString& path) override {
+        trace.push_back("input " + path.str());
+        if (onInput)
+            onInput(path.str());
+    }
     void SetOutputName(const IString& path, bool shorten) override {
         trace.push_back(std::string(shorten ? "output " : "output in full ") + path.str());
     }
@@ -43,6 +48,8 @@ public:
     std::vector<unsigned> percents;
     std::vector<IException> errors;
     std::vector<std::string> created;
+    // Called as each input begins to be read (tests change files meanwhile).
+    std::function<void(const std::string&)> onInput;
 };
 
 // Answers the name dialog from a list of names and the overwrite question from a list of answers;

@@ -310,6 +310,22 @@ TEST_F(DecodeInputsTest, APartThatCannotBeReadIsReported) {
     EXPECT_EQ(progress.errors[0].text(), MessageText(32933, {"in.0000"}));
 }
 
+// The parts are claimed before the first is read; each is read through its claim, so a part whose
+// name leads to another file by the time it is read is still read as it was claimed.
+TEST_F(DecodeInputsTest, APartIsReadAsTheFileItsJobClaimed) {
+    const std::string data = RandomBytes(3000, 8);
+    const std::vector<std::string> paths = EncodeBytes(data, 1);
+    ASSERT_GE(paths.size(), 2u);
+    WriteFile(dir.file("other"), "not a part\n");
+    progress.onInput = [&](const std::string& path) {
+        if (path == paths[0])
+            std::rename(dir.file("other").c_str(), paths[1].c_str());
+    };
+    EXPECT_EQ(Decode(paths, dir.file("out")), 0);
+    EXPECT_TRUE(progress.errors.empty());
+    EXPECT_TRUE(ReadFile(dir.file("out")) == data);
+}
+
 namespace {
 std::vector<std::string> LinesOf(const std::string& text) {
     std::vector<std::string> lines;

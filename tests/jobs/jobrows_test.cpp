@@ -140,4 +140,36 @@ TEST_F(JobRowsTest, ARowAtWorkIsShownWithItsNames) {
         outputNamed = outputNamed || text.endsWith("bad.bin");
     EXPECT_TRUE(outputNamed) << texts.join(" | ").toStdString();
 }
+
+// A job that lasts has its row shown after a moment without a box of its own: here the job waits
+// in the main window's box about a part it keeps.
+TEST_F(JobRowsTest, ARowOfAJobThatLastsIsShownAfterAMoment) {
+    theSettings->SetMultiPartOutput(1);
+    theSettings->SetMaxPartSize(4);
+    theSettings->SetDeleteDecodeSource(1);
+    theSettings->SetConfirmFileOrder(0);
+    WriteFile(in + "p.bin", Bytes(6000, 5));
+    Process({"p.bin"});
+    const std::vector<std::string> parts = Listing(out);
+    ASSERT_EQ(parts.size(), 3u);
+    for (const std::string& part : parts) {
+        std::rename((out + part).c_str(), (in + part).c_str());
+        ::chmod((in + part).c_str(), 0444);
+    }
+    const int madeBefore = counter->made;
+    bool seen = false;
+    answerer.OnBox([&](const IMessageBox::Record&) {
+        if (seen)
+            return;
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!seen && std::chrono::steady_clock::now() < limit) {
+            UiThread::run([&] { seen = counter->Shown().size() == 1; });
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    Process(parts);
+    EXPECT_EQ(answerer.BoxTexts().size(), 3u);
+    EXPECT_TRUE(seen);
+    EXPECT_GT(counter->made, madeBefore);
+}
 } // namespace

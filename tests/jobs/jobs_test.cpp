@@ -1,12 +1,15 @@
 // ProcessFiles with its questions and the encode and decode jobs on their threads, on real
 // directories, with a stand-in main window that keeps the collections as the main window does.
+#include "fileclaims.h"
 #include "jobfixture.h"
 
 #include <algorithm>
+#include <chrono>
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 class JobsTest : public JobFixture {};
@@ -177,16 +180,20 @@ TEST_F(JobsTest, NewNameThatExistsTooIsAskedAgain) {
 }
 
 TEST_F(JobsTest, CancelWhileDecodeJobsRunStopsThem) {
-    // The first output's job is already running when the second output's question comes. Until
-    // the question is answered the user-interface thread carries none of that job's window
-    // operations, and the job shows its row before it decodes: it cannot finish its 8 MB first.
+    // The first output's job is already running when the second output's question comes: the
+    // question is answered once the job has begun to write its output, which its 32 MB keep it
+    // writing for a while yet.
     theSettings->SetDeleteDecodeSource(1);
-    const std::string big = Bytes(8 << 20, 5), small = Bytes(3000, 6);
+    const std::string big = Bytes(32 << 20, 5), small = Bytes(3000, 6);
     EncodedParts("a.bin", big);
     EncodedParts("b.bin", small);
     WriteFile(out + "b.bin", "old");
     int stopSeen = -1;
     answerer.QueueDialog([&](IFrameWindow&) {
+        const std::string writing = FileClaims::TemporaryNameOf((out + "a.bin").c_str()).c_str();
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!FileExists(writing) && std::chrono::steady_clock::now() < limit)
+            std::this_thread::yield();
         stopSeen = stopRequested;
         return 2ul;
     });

@@ -530,6 +530,36 @@ TEST_F(FilePaneTest, AFileCreatedIsAddedOnlyInItsOwnDirectory) {
     EXPECT_EQ(Names(*pane).back(), "f:made.uue") << "appended after the ordered records";
 }
 
+// Outputs of many jobs come one after the other: the first is added at once, the ones that come
+// in the moment after it together at its end, in the order they came; one whose directory the
+// pane has left meanwhile is not added there.
+TEST_F(FilePaneTest, FilesCreatedOneAfterTheOtherAreAddedTogether) {
+    const std::size_t before = pane->objectCount();
+    std::vector<std::string> made;
+    for (int i = 0; i < 40; ++i) {
+        made.push_back("out" + std::to_string(100 + i));
+        WriteFile(dir.file(made.back()), "x");
+        pane->sendEvent(WM_COMMAND, CMD_FILE_CREATED, IString(dir.file(made.back())));
+    }
+    EXPECT_EQ(pane->objectCount(), before + 1) << "the first at once, the others wait";
+    ASSERT_TRUE(ProcessEventsUntil([&] { return pane->objectCount() == before + made.size(); }));
+    std::vector<std::string> names = Names(*pane);
+    names.erase(names.begin(), names.end() - static_cast<long>(made.size()));
+    for (std::string& name : made)
+        name = "f:" + name;
+    EXPECT_EQ(names, made);
+
+    // The pane goes elsewhere while a record waits.
+    WriteFile(dir.file("late"), "x");
+    pane->sendEvent(WM_COMMAND, CMD_FILE_CREATED, IString(dir.file("late")));
+    pane->ChangeDirectory(dir.file("sub dir"));
+    const std::size_t elsewhere = pane->objectCount();
+    Settle();
+    Settle();
+    EXPECT_EQ(pane->objectCount(), elsewhere);
+    EXPECT_EQ(Record(*pane, "late"), nullptr);
+}
+
 TEST_F(FilePaneTest, UnhandledCommandsAreLeftToOthers) {
     for (unsigned long id : {CMD_DECODE_DONE, 2005UL, CMD_SETTINGS})
         EXPECT_EQ(pane->sendEvent(WM_COMMAND, id, 0UL).asUnsignedLong(), 0u) << id;
