@@ -7,6 +7,9 @@
 # The commands take turns, round after round (7 rounds), each into a fresh output after a
 # `sync`, so that a busy moment of a shared machine or the write-back of an earlier output
 # weighs on all of them alike; the best wall time of each counts, and the ratios are of those.
+# Each timed command is one process started straight from here (a redirection is this shell's,
+# never a shell of its own): starting a process costs milliseconds on some machines. The same
+# commands on an empty file show what starting, opening and closing cost apart from the bytes.
 # Checks that every output is byte-exact. The work directory must be on a disk's file system,
 # not tmpfs (the copy would cost nothing there); by default it is BUILD_DIR/compare-work.
 # Usage: bench/compare.sh BUILD_DIR [WORK_DIR]
@@ -19,13 +22,17 @@ if [ "$(stat -f -c %T "$work")" = tmpfs ]; then
     exit 2
 fi
 cd "$work"
-rm -rf ours shar copy parts one
-mkdir -p ours shar copy parts one
+rm -rf ours shar copy parts one empty
+mkdir -p ours/enc shar copy parts one empty/enc
 size=$((64 * 1024 * 1024))
 small=$((640 * 1024))
 rounds=7
-head -c $size /dev/urandom > data.bin
+# Written in pieces of 1 MiB, as a copy or a download writes a file: one written 4 KiB at a time
+# (as `head` writes) is kept in the page cache in pieces of 4 KiB, and reading it costs about twice
+# as much on some machines.
+dd if=/dev/urandom of=data.bin bs=1M count=$((size / 1048576)) iflag=fullblock status=none
 head -c $small /dev/urandom > small.bin
+: > empty.bin
 
 # Wall time in seconds of one run of a command; $1 is the output to remove first.
 once() {
@@ -34,6 +41,14 @@ once() {
     rm -f "$out"
     sync
     { TIMEFORMAT=%3R; time "$@" >/dev/null 2>&1; } 2>&1 | tail -1
+}
+# The same for a command that writes its standard output into $1.
+once_into() {
+    local out=$1
+    shift
+    rm -f "$out"
+    sync
+    { TIMEFORMAT=%3R; time "$@" >"$out" 2>/dev/null; } 2>&1 | tail -1
 }
 declare -A best
 keep() { # keep NAME SECONDS: the lowest time of NAME
@@ -45,16 +60,20 @@ keep() { # keep NAME SECONDS: the lowest time of NAME
 "$build/uubench" encode data.bin ours
 "$build/uubench" encode small.bin parts --part-size 1
 "$build/uubench" encode small.bin one
+"$build/uubench" encode empty.bin empty
 part_count=$(ls parts | wc -l)
 
 for _ in $(seq $rounds); do
-    keep ours_enc "$(once ours/enc/data.000 sh -c "mkdir -p ours/enc && '$build/uubench' encode data.bin ours/enc")"
-    keep cat "$(once copy/data.000 sh -c 'cat ours/data.000 > copy/data.000')"
+    keep ours_enc "$(once ours/enc/data.000 "$build/uubench" encode data.bin ours/enc)"
+    keep cat "$(once_into copy/data.000 cat ours/data.000)"
     keep ours_dec "$(once ours/out.bin "$build/uubench" decode ours/out.bin ours/data.000)"
-    keep shar_enc "$(once shar/data.uue sh -c 'uuencode data.bin data.bin > shar/data.uue')"
+    keep shar_enc "$(once_into shar/data.uue uuencode data.bin data.bin)"
     keep shar_dec "$(once shar/out.bin uudecode -o shar/out.bin shar/data.uue)"
-    keep parts_dec "$(once parts.out sh -c "'$build/uubench' decode parts.out parts/*")"
+    keep parts_dec "$(once parts.out "$build/uubench" decode parts.out parts/*)"
     keep one_dec "$(once one.out "$build/uubench" decode one.out one/small.000)"
+    keep empty_enc "$(once empty/enc/empty.000 "$build/uubench" encode empty.bin empty/enc)"
+    keep empty_cat "$(once_into empty/copy cat empty/empty.000)"
+    keep empty_dec "$(once empty/out "$build/uubench" decode empty/out empty/empty.000)"
 done
 
 cmp data.bin ours/out.bin
@@ -63,6 +82,8 @@ cmp ours/data.000 ours/enc/data.000
 cmp ours/data.000 copy/data.000
 cmp small.bin parts.out
 cmp small.bin one.out
+cmp empty.bin empty/out
+cmp empty/empty.000 empty/copy
 # The same body lines: sharutils writes a backquote for 0, LF line ends, and always a zero-length
 # line before "end" (ours only when the size is a multiple of 45).
 cmp <(sed -n '/^begin /,/^end/p' ours/data.000 | tr -d '\r' | tr ' ' '`' | sed 1d | grep -v '^`$') \
@@ -81,3 +102,4 @@ printf '%-8s %7ss %8ss %8ss %9s %12s   (%s MB/s; sharutils %s MB/s)\n' decode "$
     "$(mbs "${best[ours_dec]}")" "$(mbs "${best[shar_dec]}")"
 echo "640 KiB decoded from $part_count parts of 1 KB: ${best[parts_dec]} s; from one file: ${best[one_dec]} s" \
     "($(ratio "${best[parts_dec]}" "${best[one_dec]}"))"
+echo "An empty file: encode ${best[empty_enc]} s, decode ${best[empty_dec]} s, cat of its encoded text ${best[empty_cat]} s"

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -41,11 +42,16 @@ public:
     std::vector<std::string> created;
 };
 
-// A settings file of its own in a temporary directory, removed again at the end.
+// A settings file of its own in a temporary directory, removed again at the end. inMemory: the
+// directory is made in /dev/shm where there is one (on a disk, making and removing it costs a few
+// milliseconds of every run, which are no part of the codec's work); else in the temporary
+// directory, on its disk, where `speed` writes its data too.
 class BenchSettings {
 public:
-    BenchSettings() {
-        std::string pattern = (fs::temp_directory_path() / "uubench-XXXXXX").string();
+    explicit BenchSettings(bool inMemory) {
+        const fs::path parent =
+            inMemory && ::access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm") : fs::temp_directory_path();
+        std::string pattern = (parent / "uubench-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             throw Failure{"cannot create a temporary directory"};
         dir = pattern;
@@ -153,7 +159,7 @@ int main(int argc, char** argv) {
     if (args.empty())
         return Usage();
     try {
-        BenchSettings settings;
+        BenchSettings settings(args[0] != "speed");
         if (args[0] == "encode" && (args.size() == 3 || (args.size() == 5 && args[3] == "--part-size"))) {
             long kb = -1;
             if (args.size() == 5) {

@@ -2,8 +2,10 @@
 //
 // Every input is first given as it is to the recognition and to the decoder (search, windows,
 // groups), once as a single part and once as two parts of one output: nothing may crash, and a
-// begin line's name must never lead out of the target directory. Then its first bytes choose one
-// of two round trips, which must give back the data byte for byte without a failure:
+// begin line's name must never lead out of the target directory. As a single part it is decoded
+// twice, windows of full lines taken whole and line by line, which must agree in every byte,
+// report and percentage; our encoder's runs of full lines must agree with its line-by-line way too. Then its
+// first bytes choose one of two round trips, which must give back the data byte for byte without a failure:
 //  - our encoder: the rest of the input (repeated up to fifteen times) encoded under a name of
 //    1 to 255 bytes, with any part size (or in one file); every part must be recognised for what
 //    it is (the first by its begin line and name, every later one as a continuation part,
@@ -45,11 +47,13 @@ public:
     void ShowPercent(unsigned percent) override {
         if (percent > 100)
             __builtin_trap();
+        percents.push_back(percent);
     }
     void ShowError(const IException&) override { ++errors; }
     void FileCreated(const IString& path) override { created.push_back(path.str()); }
 
     int errors = 0;
+    std::vector<unsigned> percents;
     std::vector<std::string> created;
 };
 
@@ -174,6 +178,23 @@ void OurRoundTrip(const std::uint8_t* p, std::size_t size) {
         UUEncode job(input.c_str(), PartDirectory().c_str(), &progress);
         IString partName;
         encoded = job.OpenInput() && job.NextPartName(partName) == 0 && job.WriteParts(partName) == 0;
+    }
+    if (encoded) {
+        // Line by line, the same parts with the same bytes and percentages.
+        std::vector<std::string> texts;
+        for (const std::string& part : progress.created)
+            texts.push_back(ReadBytes(part));
+        EmptyDirectory(PartDirectory());
+        Recorder lineByLine;
+        UUEncode job(input.c_str(), PartDirectory().c_str(), &lineByLine);
+        job.lineRuns = false;
+        IString partName;
+        if (!job.OpenInput() || job.NextPartName(partName) != 0 || job.WriteParts(partName) != 0 ||
+            lineByLine.created != progress.created || lineByLine.percents != progress.percents)
+            __builtin_trap();
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            if (ReadBytes(progress.created[i]) != texts[i])
+                __builtin_trap();
     }
     // A name longer than 251 bytes leaves no room for a part number in the part's name.
     if (!encoded && nameLength <= 251)
@@ -306,10 +327,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             name.length() > 255)
             __builtin_trap();
     }
-    Recorder progress;
+    // As a single part, windows of full lines taken whole and line by line: the same result, the
+    // same reports and the same bytes.
     PartSet one{first.c_str()};
-    UUDecode single(DecodeEntry(output.c_str(), one, true), &progress);
-    single.DecodeAllParts();
+    int results[2];
+    Recorder reports[2];
+    std::string outputs[2];
+    for (int whole = 0; whole < 2; ++whole) {
+        ::unlink(output.c_str());
+        UUDecode single(DecodeEntry(output.c_str(), one, true), &reports[whole]);
+        single.fullWindows = whole == 1;
+        results[whole] = single.DecodeAllParts();
+        outputs[whole] = ReadBytes(output);
+    }
+    if (results[0] != results[1] || reports[0].errors != reports[1].errors ||
+        reports[0].percents != reports[1].percents || outputs[0] != outputs[1])
+        __builtin_trap();
+    Recorder progress;
     PartSet two{first.c_str(), second.c_str()};
     UUDecode parts(DecodeEntry(output.c_str(), two, true), &progress);
     parts.DecodeAllParts();

@@ -158,6 +158,24 @@ void UUDecode::CountDecodedLine(double percentPerLine) {
         progress->ShowPercent(lastPercent);
 }
 
+void UUDecode::CountDecodedLines(std::size_t lines, double percentPerLine) {
+    while (lines > 0) {
+        if (percentPerLine > 0 && linesRead + 1 >= percentCheckAt) {
+            CountDecodedLine(percentPerLine);
+            --lines;
+            continue;
+        }
+        // The lines before the one from which the percentage can change are counted at once (the
+        // count wraps as the line number does).
+        const std::size_t counted =
+            percentPerLine > 0 ? std::min<std::size_t>(std::uint32_t(percentCheckAt - 1 - linesRead), lines)
+                               : lines;
+        previousPercent = lastPercent;
+        linesRead += static_cast<std::uint32_t>(counted);
+        lines -= counted;
+    }
+}
+
 void UUDecode::LearnZeroCharacter(const DecodeWindow& window, unsigned count) {
     // From the first lines of data that show it. (A line that decoding completed with blanks was
     // one whose blanks were cut, so written with blanks.)
@@ -238,39 +256,50 @@ std::size_t FullLineLength(const char* text) {
 bool UUDecode::DecodeFullWindows(OutFileStream& output, double percentPerLine) {
     // What ReadWindow and Decode do with a window of four full lines, once the zero character is
     // known and no short line has come: each line's groups are decoded and written, and the lines
-    // are counted. Any other window goes the way of every line, from its start.
+    // are counted. Any other window goes the way of every line, from its start. The windows are
+    // taken as many at a time as lie whole in the input's buffer and fit the output's.
     if (!fullWindows || shortLineSeen || zeroCharacter == ZeroCharacter::unknown)
         return true;
     constexpr std::size_t longestWindow = 4 * 64;
-    constexpr std::size_t lineBytes = 45;
+    constexpr std::size_t windowBytes = 4 * 45;
+    constexpr std::size_t mostWindows = 64;
+    const char* lines[4 * mostWindows];
+    std::size_t windowEnds[mostWindows];
     for (;;) {
         if (!inputFile.good() || !inputFile.ensureAvailable(longestWindow))
             return true;
         std::size_t available = 0;
         const char* text = inputFile.bufferedBytes(available);
-        if (available < longestWindow)
-            return true;
-        std::size_t starts[4];
-        std::size_t taken = 0;
-        for (std::size_t& start : starts) {
-            const std::size_t length = FullLineLength(text + taken);
-            if (length == 0)
-                return true;
-            start = taken;
-            taken += length;
-        }
-        auto* out = reinterpret_cast<unsigned char*>(output.room(3 * lineBytes + GroupDecodeWriteSize(15)));
+        std::size_t roomSize = 0;
+        auto* out =
+            reinterpret_cast<unsigned char*>(output.room(windowBytes + fullLinesDecodeSlack, roomSize));
         if (!out)
             return true;
-        for (std::size_t i = 0; i < 4; ++i)
-            if (!DecodeGroups(text + starts[i] + 1, 15, out + i * lineBytes))
-                return true; // nothing is committed: the window is read again line by line
-        output.commit(4 * lineBytes);
-        inputFile.consume(taken);
-        for (int i = 0; i < 4; ++i)
-            CountDecodedLine(percentPerLine);
+        std::size_t windows = 0;
+        bool otherLine = false;
+        for (std::size_t taken = 0; windows < mostWindows && taken + longestWindow <= available &&
+                                    (windows + 1) * windowBytes + fullLinesDecodeSlack <= roomSize;) {
+            for (std::size_t i = 0; i < 4 && !otherLine; ++i) {
+                const std::size_t length = FullLineLength(text + taken);
+                lines[4 * windows + i] = text + taken + 1;
+                taken += length;
+                otherLine = length == 0;
+            }
+            if (otherLine)
+                break;
+            windowEnds[windows++] = taken;
+        }
+        // A window with a character outside the code is not committed: it is read again line by line.
+        const std::size_t decoded = DecodeFullLines(lines, 4 * windows, out) / 4;
+        if (decoded == 0)
+            return true;
+        output.commit(decoded * windowBytes);
+        inputFile.consume(windowEnds[decoded - 1]);
+        CountDecodedLines(4 * decoded, percentPerLine);
         if (StopRequested() || output.bad())
             return false;
+        if (otherLine || decoded < windows)
+            return true;
     }
 }
 
@@ -333,6 +362,7 @@ void UUDecode::EstimateLines() {
         if (claims.InputSize(part, size) || FileSizeOf(part, size))
             sum += size;
     }
+    partsSize = sum;
     const std::uint64_t lines = sum / 62;
     // Below 50 lines the estimate wraps to a huge number, so no percentage is ever shown.
     lineEstimate = lines < 50 ? static_cast<std::uint32_t>(lines - 50)
@@ -401,6 +431,8 @@ int UUDecode::DecodeAllParts() {
     if (!OpenOutput())
         return 1;
     EstimateLines();
+    // The output's buffer at once as large as the data of full lines in the parts would need.
+    outputFile.reserve(partsSize / 62 * 45);
     ResetDecodeTable();
     inData = endReached = badDataReported = sizeDiffers = secondFile = holding = false;
     zeroCharacter = ZeroCharacter::unknown;

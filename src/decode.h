@@ -78,7 +78,7 @@ public:
     // The permission bits of the output: the read and write bits of the begin line's mode, within
     // the user's umask (a new file's bits when no begin line gave a mode).
     unsigned OutputPermissions() const;
-    // Sums the parts' sizes into lineEstimate.
+    // Sums the parts' sizes into partsSize and lineEstimate.
     void EstimateLines();
     // Opens the part in text mode and searches it; true when a run of full lines was found.
     bool OpenInput(const IString& path);
@@ -105,6 +105,10 @@ public:
     bool DecodeFullWindows(OutFileStream& output, double percentPerLine);
     // Off: every window is read line by line (for tests that compare the two ways).
     bool fullWindows = true;
+    // Counts a decoded line, and shows the percentage where it grew.
+    void CountDecodedLine(double percentPerLine);
+    // As many calls of CountDecodedLine, the lines between the percentage's changes counted at once.
+    void CountDecodedLines(std::size_t lines, double percentPerLine);
     // 1 when one of the next lines (four, or as many as asked) is an end line; the stream is left
     // as it was.
     int EndAhead(std::size_t lines = 4);
@@ -135,6 +139,7 @@ public:
     JobProgress* progress;
     std::uint32_t linesRead = 0;
     std::uint32_t lineEstimate = 0;
+    std::uint64_t partsSize = 0; // the parts' sizes together, as the directory has them
     std::uint32_t lastPercent = 0;
     std::uint32_t percentCheckAt = 0; // the line from which the percentage can next change
     std::uint32_t previousPercent = 0;
@@ -230,7 +235,6 @@ private:
     void DecodeLineTo(DecodeLine& line, OutFileStream& output);
     // The slow road of a line that is not a whole plain line of the code: exact to the group.
     void DecodeCheckedLineTo(DecodeLine& line, OutFileStream& output);
-    void CountDecodedLine(double percentPerLine);
     // Reports data after a short line (the last line of data is the only short one).
     void CheckShortLines(const DecodeWindow& window, unsigned count);
     [[noreturn]] void ThrowInvalidCharacter();

@@ -11,6 +11,7 @@
 #include "pathhelpers.h"
 #include "settingsprofile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -135,7 +136,19 @@ void UUEncode::WriteHeader(OutFileStream& output) {
 int UUEncode::WriteBody(OutFileStream& output) {
     unsigned char block[GroupEncodeReadSize(bytesPerLine / 3)] = {};
     char line[1 + GroupEncodeWriteSize(bytesPerLine / 3)];
+    // The output's buffer at once as large as the lines ahead need, within the part's bound.
+    std::uint64_t ahead = (fileSize > bytesRead ? fileSize - bytesRead : 0) / bytesPerLine * 63 + 128;
+    if (theSettings->MultiPartOutput() != 0)
+        ahead = std::min<std::uint64_t>(ahead, std::uint64_t(theSettings->MaxPartSize()) * 1024 + 128);
+    output.reserve(ahead);
     do {
+        if (lineRuns && WriteFullLines(output) > 0) {
+            // Only the run's last line can have filled the part or changed the percentage.
+            if (PartFull())
+                return 0;
+            ShowPercentOfLine();
+            continue;
+        }
         // A whole line is encoded where it lies in the stream's buffer; a short last one is
         // copied so that filler bytes complete its last group (readers never use them).
         std::size_t n = 0;
@@ -162,14 +175,54 @@ int UUEncode::WriteBody(OutFileStream& output) {
             output.writeLine(line, length);
         }
         charactersWritten += length - 1 + 3; // 4 per group, the length character and CR LF
-
-        if (inputFile.good() && theSettings->MultiPartOutput() != 0 && partCounter < maxParts &&
-            charactersWritten / (std::uint64_t(partCounter ? partCounter : 1) * 1024) >=
-                theSettings->MaxPartSize())
+        if (PartFull())
             return 0;
         ShowPercentOfLine();
     } while (inputFile.good() && output.good() && !JobThreads::LeaveRequested());
     return 1;
+}
+
+bool UUEncode::PartFull() const {
+    return inputFile.good() && theSettings->MultiPartOutput() != 0 && partCounter < maxParts &&
+           charactersWritten / (std::uint64_t(partCounter ? partCounter : 1) * 1024) >=
+               theSettings->MaxPartSize();
+}
+
+std::size_t UUEncode::WriteFullLines(OutFileStream& output) {
+    if (!inputFile.good() || !inputFile.ensureAvailable(bytesPerLine))
+        return 0;
+    std::size_t available = 0;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(inputFile.bufferedBytes(available));
+    std::size_t lines = available / bytesPerLine;
+    if (lines == 0)
+        return 0;
+    const bool crLf = output.mode() == FileMode::text;
+    const std::size_t lineSize = FullLineSize(crLf);
+    std::size_t roomSize = 0;
+    char* out = output.room(lineSize + fullLinesWriteSlack, roomSize);
+    if (!out)
+        return 0;
+    lines = std::min(lines, (roomSize - fullLinesWriteSlack) / lineSize);
+    // Each line counts 63 characters (CR LF counted in either mode) toward the part's bound.
+    constexpr std::uint64_t counted = 63;
+    if (theSettings->MultiPartOutput() != 0 && partCounter < maxParts) {
+        const std::uint64_t bound =
+            std::uint64_t(theSettings->MaxPartSize()) * (std::uint64_t(partCounter ? partCounter : 1) * 1024);
+        const std::uint64_t left = bound > charactersWritten ? bound - charactersWritten : 0;
+        lines = static_cast<std::size_t>(
+            std::min<std::uint64_t>(lines, std::max<std::uint64_t>(1, (left + counted - 1) / counted)));
+    }
+    if (fileSize != 0) {
+        const std::uint64_t left = percentCheckAt > bytesRead ? percentCheckAt - bytesRead : 0;
+        lines = static_cast<std::size_t>(std::min<std::uint64_t>(
+            lines, std::max<std::uint64_t>(1, (left + bytesPerLine - 1) / bytesPerLine)));
+    }
+    EncodeFullLines(bytes, lines, out, crLf);
+    output.commit(lines * lineSize);
+    inputFile.consume(lines * bytesPerLine);
+    bytesRead += lines * bytesPerLine;
+    charactersWritten += lines * counted;
+    return lines;
 }
 
 void UUEncode::ShowPercentOfLine() {

@@ -43,6 +43,8 @@ public:
     // 0 = the part is full and the body goes on in another part; 1 = the body is complete, or
     // the input or the output failed.
     int WriteBody(OutFileStream& output);
+    // Off: every body line is read and written by itself (for tests that compare the two ways).
+    bool lineRuns = true;
     // One group of the body (the group encoder works on whole lines of them).
     static void EncodeGroup(const unsigned char bytes[3], char characters[4]) {
         ::EncodeGroup(bytes, characters);
@@ -107,4 +109,10 @@ private:
     // was read; otherwise reported.
     bool InputKeptItsSize();
     void ShowPercentOfLine();
+    // Whether the part is full after the line just written (and the body goes on in another).
+    bool PartFull() const;
+    // Writes the run of full lines ahead whose bytes lie whole in the input's buffer and that fit
+    // the output's, up to the first line after which the part is full or the percentage may
+    // change; returns how many (0 when none).
+    std::size_t WriteFullLines(OutFileStream& output);
 };

@@ -1,5 +1,7 @@
 #include "groupdecoder.h"
 
+#include <initializer_list>
+
 #include <cstdint>
 #include <cstring>
 
@@ -25,9 +27,16 @@ struct PairTable {
     }
     std::uint16_t values[65536];
 };
-const PairTable pairTable;
+
+// Made when first used: a processor with SSSE3 never needs it, and every process would pay for it
+// at its start.
+const PairTable& Pairs() {
+    static const PairTable table;
+    return table;
+}
 
 bool DecodeGroupsScalar(const unsigned char* c, std::size_t groups, unsigned char* out) {
+    const PairTable& pairTable = Pairs();
     unsigned invalid = 0;
     for (std::size_t g = 0; g < groups; ++g, c += 4, out += 3) {
         const unsigned high = pairTable.values[c[0] | c[1] << 8];
@@ -95,8 +104,95 @@ __attribute__((target("avx2"))) bool DecodeGroupsAvx2(const unsigned char* c, st
     }
     return true;
 }
+
+// The fifteen groups of a full line in one step: the characters checked and turned into 6-bit
+// values, as above, and the three bytes of every group gathered by a byte permutation.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) std::size_t
+DecodeLinesAvx512(const char* const* lines, std::size_t count, unsigned char* out) {
+    constexpr __mmask64 lineMask = (__mmask64(1) << 60) - 1, bytesMask = (__mmask64(1) << 45) - 1;
+    const __m512i blank = _mm512_set1_epi8(0x20), backquote = _mm512_set1_epi8(0x40);
+    const __m512i six = _mm512_set1_epi8(0x3F);
+    const __m512i pairWeights = _mm512_set1_epi32(0x01400140);
+    const __m512i groupWeights = _mm512_set1_epi32(0x00011000);
+    // Bytes 2, 1, 0 of every 32-bit lane, lane after lane.
+    alignas(64) static constexpr unsigned char orderBytes[64] = {
+        2,  1,  0,  6,  5,  4,  10, 9,  8,  14, 13, 12, 18, 17, 16, 22, 21, 20, 26, 25, 24, 30,
+        29, 28, 34, 33, 32, 38, 37, 36, 42, 41, 40, 46, 45, 44, 50, 49, 48, 54, 53, 52, 58, 57,
+        56, 62, 61, 60, 0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0};
+    const __m512i order = _mm512_load_si512(orderBytes);
+    for (std::size_t i = 0; i < count; ++i, out += 45) {
+        // Blank to backquote are 0 to 64 above the blank; the backquote's 64 counts as 0.
+        const __m512i values = _mm512_sub_epi8(_mm512_maskz_loadu_epi8(lineMask, lines[i]), blank);
+        if (_mm512_mask_cmple_epu8_mask(lineMask, values, backquote) != lineMask)
+            return i;
+        const __m512i pairs = _mm512_maddubs_epi16(_mm512_and_si512(values, six), pairWeights);
+        const __m512i words = _mm512_madd_epi16(pairs, groupWeights);
+        _mm512_storeu_si512(out, _mm512_maskz_permutexvar_epi8(bytesMask, order, words));
+    }
+    return count;
+}
+
+__attribute__((target("ssse3"))) std::size_t DecodeLinesSsse3(const char* const* lines, std::size_t count,
+                                                              unsigned char* out) {
+    for (std::size_t i = 0; i < count; ++i, out += 45)
+        if (!DecodeGroupsSsse3(reinterpret_cast<const unsigned char*>(lines[i]), 15, out))
+            return i;
+    return count;
+}
+
+__attribute__((target("avx2"))) std::size_t DecodeLinesAvx2(const char* const* lines, std::size_t count,
+                                                            unsigned char* out) {
+    for (std::size_t i = 0; i < count; ++i, out += 45)
+        if (!DecodeGroupsAvx2(reinterpret_cast<const unsigned char*>(lines[i]), 15, out))
+            return i;
+    return count;
+}
 #endif
 } // namespace
+
+std::size_t GroupDecoders::LinesScalar(const char* const* lines, std::size_t count, unsigned char* out) {
+    for (std::size_t i = 0; i < count; ++i, out += 45)
+        if (!DecodeGroupsScalar(reinterpret_cast<const unsigned char*>(lines[i]), 15, out))
+            return i;
+    return count;
+}
+
+GroupDecoders::LinesFunction GroupDecoders::LinesSsse3() {
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("ssse3"))
+        return &DecodeLinesSsse3;
+#endif
+    return nullptr;
+}
+
+GroupDecoders::LinesFunction GroupDecoders::LinesAvx2() {
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2"))
+        return &DecodeLinesAvx2;
+#endif
+    return nullptr;
+}
+
+GroupDecoders::LinesFunction GroupDecoders::LinesAvx512() {
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512vbmi"))
+        return &DecodeLinesAvx512;
+#endif
+    return nullptr;
+}
+
+std::size_t DecodeFullLines(const char* const* lines, std::size_t count, unsigned char* out) {
+    // The best way this processor has, chosen once.
+    static const GroupDecoders::LinesFunction best = [] {
+        for (GroupDecoders::LinesFunction f :
+             {GroupDecoders::LinesAvx512(), GroupDecoders::LinesAvx2(), GroupDecoders::LinesSsse3()})
+            if (f)
+                return f;
+        return &GroupDecoders::LinesScalar;
+    }();
+    return best(lines, count, out);
+}
 
 bool GroupDecoders::Scalar(const char* chars, std::size_t groups, unsigned char* out) {
     return DecodeGroupsScalar(reinterpret_cast<const unsigned char*>(chars), groups, out);

@@ -17,6 +17,14 @@ constexpr std::size_t GroupDecodeWriteSize(std::size_t groups) {
     return GroupDecodeReadSize(groups) / 4 * 3 + 8;
 }
 
+// Full lines: the 60 characters of 15 groups, 45 bytes. Decodes `count` of them, the i-th from the
+// characters at lines[i], into 45 bytes each, one after another at out, up to the first line that
+// holds a character that is no character of the code; returns how many lines come before it (their
+// bytes are the result, the rest of out is undefined). Reads 64 bytes at each lines[i] and writes up
+// to fullLinesWriteSlack bytes past the last line's bytes.
+std::size_t DecodeFullLines(const char* const* lines, std::size_t count, unsigned char* out);
+constexpr std::size_t fullLinesDecodeSlack = 19;
+
 // The ways of decoding, for tests that check each one the processor has.
 namespace GroupDecoders {
 bool Scalar(const char* chars, std::size_t groups, unsigned char* out);
@@ -24,4 +32,10 @@ bool Scalar(const char* chars, std::size_t groups, unsigned char* out);
 using Function = bool (*)(const char*, std::size_t, unsigned char*);
 Function Ssse3();
 Function Avx2();
+
+using LinesFunction = std::size_t (*)(const char* const*, std::size_t, unsigned char*);
+std::size_t LinesScalar(const char* const* lines, std::size_t count, unsigned char* out);
+LinesFunction LinesSsse3();
+LinesFunction LinesAvx2();
+LinesFunction LinesAvx512();
 } // namespace GroupDecoders

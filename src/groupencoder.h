@@ -22,3 +22,24 @@ constexpr std::size_t GroupEncodeReadSize(std::size_t groups) {
 constexpr std::size_t GroupEncodeWriteSize(std::size_t groups) {
     return (groups + 3) / 4 * 16;
 }
+
+// Full lines: 45 bytes each as the length character "M", the 60 characters of their 15 groups
+// and a line end (CR LF where crLf, else LF). Encodes `lines` of them from the lines * 45 bytes at
+// `bytes` into lines * FullLineSize(crLf) characters at `out`, one line after another. Reads up
+// to 7 bytes past the input's end and writes up to fullLinesWriteSlack characters past the last
+// line (never the result).
+void EncodeFullLines(const unsigned char* bytes, std::size_t lines, char* out, bool crLf);
+constexpr std::size_t FullLineSize(bool crLf) {
+    return crLf ? 63 : 62;
+}
+constexpr std::size_t fullLinesWriteSlack = 8;
+
+// The ways of encoding full lines, for tests that check each one the processor has.
+namespace GroupEncoders {
+using LinesFunction = void (*)(const unsigned char*, std::size_t, char*, bool);
+void LinesScalar(const unsigned char* bytes, std::size_t lines, char* out, bool crLf);
+// Null when the processor lacks the instructions.
+LinesFunction LinesSsse3();
+LinesFunction LinesAvx2();
+LinesFunction LinesAvx512();
+} // namespace GroupEncoders

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,6 +82,26 @@ bool idOfHandle(int fd, FileId& id) {
 }
 } // namespace
 
+namespace {
+// From this size on, a buffer's new pages are made at once, in one call, rather than each at its
+// first touch: every byte of a stream's buffer is written before long, and a fault per page costs
+// several times as much as making them together (on some virtual machines some ten microseconds
+// a page).
+constexpr std::size_t populatedSize = 64 * 1024;
+
+void MakePages(char* data, std::size_t from, std::size_t to) {
+#if defined(MADV_POPULATE_WRITE)
+    static const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(data) + from) & ~(page - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + to + page - 1) & ~(page - 1);
+    // A system without it only leaves the pages to their first touch.
+    (void)::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+#else
+    (void)data, (void)from, (void)to;
+#endif
+}
+} // namespace
+
 void StreamBuffer::allocate(std::size_t capacity, std::size_t slack) {
     release();
     grow(capacity, 0, slack);
@@ -97,6 +118,8 @@ void StreamBuffer::grow(std::size_t capacity, std::size_t keep, std::size_t slac
     if (keep)
         (void)data_.release(); // realloc has taken the old block
     data_.reset(grown);
+    if (capacity + slack >= populatedSize)
+        MakePages(grown, keep, capacity + slack);
     capacity_ = capacity;
 }
 
@@ -583,6 +606,17 @@ char* OutFileStream::room(std::size_t n) {
     if (fd_ < 0 || bad() || !makeRoom(n) || bad())
         return nullptr;
     return buf_.data() + used_;
+}
+
+void OutFileStream::reserve(std::uint64_t bytes) {
+    if (fd_ >= 0 && buf_.capacity() < maxBufferSize && bytes > buf_.capacity())
+        buf_.grow(static_cast<std::size_t>(std::min<std::uint64_t>(bytes, maxBufferSize)), used_, 0);
+}
+
+char* OutFileStream::room(std::size_t n, std::size_t& size) {
+    char* at = room(n);
+    size = at ? buf_.capacity() - used_ : 0;
+    return at;
 }
 
 OutFileStream& OutFileStream::put(char c) {

@@ -194,6 +194,7 @@ public:
     bool close();
     bool isOpen() const { return fd_ >= 0; }
     int handle() const { return fd_; }
+    FileMode mode() const { return mode_; }
 
     OutFileStream& write(const char* data, std::size_t n);
     OutFileStream& write(const IString& text) { return write(text.c_str(), text.length()); }
@@ -209,6 +210,9 @@ public:
     // of them (k at most n) as written, and commitLine(k) the first k and a line end (CR LF in
     // text mode, LF in binary mode; k + 2 at most n); the other bytes of the room are not written.
     char* room(std::size_t n);
+    // The same, with all the room the buffer has now (at least n bytes) in size, so that a writer
+    // can put many pieces there before it commits them.
+    char* room(std::size_t n, std::size_t& size);
     void commit(std::size_t n) {
         used_ += n;
         written_ += n;
@@ -220,6 +224,10 @@ public:
         *end++ = '\n';
         commit(static_cast<std::size_t>(end - (buf_.data() + used_)));
     }
+    // Grows the buffer at once to hold `bytes` (at most InFileStream::bufferCapacity()), for a
+    // writer that knows about how much is coming: grown as it fills, it is copied and gets new
+    // pages at every step.
+    void reserve(std::uint64_t bytes);
     // Bytes that have gone to this stream since it was opened, as they are on disk.
     std::uint64_t bytesWritten() const { return written_; }
     // The size of the stream's buffer now: it starts small and grows with what is written, up to

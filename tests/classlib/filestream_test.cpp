@@ -71,6 +71,39 @@ TEST(FileStream, RoomInTheBufferTakesBytesAndLinesInPlace) {
     }
 }
 
+// A writer that knows how much is coming gets the buffer at once (never beyond the largest size,
+// never smaller than it was), keeping what was written before; the room it asks for shows all
+// there is.
+TEST(FileStream, ReservedBufferKeepsWhatWasWrittenAndShowsItsWholeRoom) {
+    TempDir dir;
+    const std::size_t largest = InFileStream::bufferCapacity();
+    for (FileMode mode : {FileMode::text, FileMode::binary}) {
+        OutFileStream out;
+        ASSERT_TRUE(out.open(dir.file("reserved").c_str(), mode));
+        out.write("ab\n");
+        const std::size_t used = mode == FileMode::text ? 4 : 3;
+        std::size_t size = 0;
+        ASSERT_NE(out.room(4, size), nullptr);
+        EXPECT_EQ(size, out.bufferSize() - used);
+        out.reserve(10000);
+        EXPECT_EQ(out.bufferSize(), std::min<std::size_t>(10000, largest));
+        out.reserve(100);
+        EXPECT_EQ(out.bufferSize(), std::min<std::size_t>(10000, largest)) << "a buffer never shrinks";
+        char* room = out.room(6, size);
+        ASSERT_NE(room, nullptr);
+        EXPECT_EQ(size, out.bufferSize() - used);
+        std::memcpy(room, "cdefgh", 6);
+        out.commit(6);
+        out.reserve(std::uint64_t(1) << 40);
+        EXPECT_EQ(out.bufferSize(), largest);
+        out.write("i");
+        ASSERT_TRUE(out.close());
+        EXPECT_EQ(ReadFile(dir.file("reserved")), mode == FileMode::text ? "ab\r\ncdefghi" : "ab\ncdefghi");
+        out.reserve(1000);
+        EXPECT_EQ(out.bufferSize(), 0u) << "a closed stream has no buffer";
+    }
+}
+
 TEST(FileStream, TextModeReadingDropsCrAndFinalCtrlZ) {
     TempDir dir;
     struct Case {

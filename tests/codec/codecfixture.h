@@ -113,6 +113,7 @@ protected:
         theSettings->SetMultiPartOutput(maxPartKb >= 0);
         theSettings->SetMaxPartSize(maxPartKb >= 0 ? static_cast<unsigned>(maxPartKb) : 32);
         UUEncode job(input.c_str(), target.c_str(), &progress);
+        job.lineRuns = lineRuns;
         EXPECT_TRUE(job.OpenInput());
         IString partName;
         EXPECT_EQ(job.NextPartName(partName), 0);
@@ -141,4 +142,6 @@ protected:
     RecordingProgress progress;
     // Whether Decode takes windows of four full lines whole (off: line by line, as any others).
     bool fullWindows = true;
+    // Whether Encode writes runs of full lines together (off: line by line).
+    bool lineRuns = true;
 };

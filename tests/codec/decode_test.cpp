@@ -279,11 +279,13 @@ TEST_F(DecodeTest, BadInput) {
         }
 }
 
-// Windows of four full lines are decoded whole, where they lie; any other line leaves that way
-// for the line-by-line one from the start of its window. Both ways give the same bytes, the same
-// reports and the same percentages, whatever line comes at whatever place of a window.
+// Windows of four full lines are decoded whole, where they lie, as many at a time as the buffers
+// hold (at most 64); any other line leaves that way for the line-by-line one from the start of its
+// window. Both ways give the same bytes, the same reports and the same percentages, whatever line
+// comes at whatever place of a window or of a run of windows.
 TEST_F(DecodeTest, FullWindowsDecodeAsLineByLine) {
-    const std::vector<std::string> data = ClassicBody(RandomBytes(120 * 45 + 20, 3), '`');
+    const std::string bytes = RandomBytes(1200 * 45 + 20, 3);
+    const std::vector<std::string> data = ClassicBody(bytes, '`');
     const std::string full = data[5];
     auto with = [&](std::size_t at, char c) {
         std::string line = full;
@@ -313,7 +315,9 @@ TEST_F(DecodeTest, FullWindowsDecodeAsLineByLine) {
     };
     for (const char* lineEnd : {"\n", "\r\n"})
         for (const auto& other : others)
-            for (std::size_t at : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 100, 101, 102, 103}) {
+            for (std::size_t at :
+                 {0,   1,   2,   3,   4,   5,   6,   7,   8,   9,   10,   11,   100,  101,
+                  102, 103, 256, 257, 258, 259, 260, 261, 262, 263, 1000, 1001, 1002, 1003}) {
                 std::vector<std::string> lines = data;
                 if (other.name != std::string("none"))
                     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), other.line);
@@ -350,9 +354,51 @@ TEST_F(DecodeTest, FullWindowsDecodeAsLineByLine) {
                 EXPECT_EQ(outcomes[1].percents, outcomes[0].percents) << where;
                 if (other.name == std::string("none")) {
                     EXPECT_EQ(outcomes[1].failure, 0);
-                    EXPECT_TRUE(outcomes[1].bytes == RandomBytes(120 * 45 + 20, 3));
+                    EXPECT_TRUE(outcomes[1].bytes == bytes);
                 }
             }
+}
+
+// Lines counted together leave the count and the percentage as lines counted one by one, and show
+// the same percentages: with and without an estimate, small and huge ones, past the estimate, and
+// where the line count wraps (between two lines from which the percentage may change, too).
+TEST_F(DecodeTest, LinesCountedTogetherAsOneByOne) {
+    const struct Case {
+        const char* name;
+        std::uint32_t estimate, linesRead, percentCheckAt, lastPercent;
+        bool shown; // any percentage is shown
+    } cases[] = {
+        {"no estimate", 0, 0, 0, 0, false},
+        {"a small input", 7, 0, 0, 0, true},
+        {"a large input", 1000003, 0, 0, 0, true},
+        {"past the estimate", 300, 400, 0, 0, false},
+        {"the count wraps", 4294967295u, 4294000000u, 0, 0, true},
+        {"the count wraps before the next change", 4000000, 4294967295u, 5, 3, true},
+    };
+    for (const Case& c : cases) {
+        RecordingProgress oneByOne, together;
+        UUDecode one(DecodeEntry(), &oneByOne), all(DecodeEntry(), &together);
+        for (UUDecode* job : {&one, &all}) {
+            job->lineEstimate = c.estimate;
+            job->linesRead = c.linesRead;
+            job->percentCheckAt = c.percentCheckAt;
+            job->lastPercent = c.lastPercent;
+        }
+        const double percentPerLine = c.estimate ? 100.0 / c.estimate : 0.0;
+        std::mt19937 random(9);
+        for (int step = 0; step < 4000; ++step) {
+            const std::size_t lines = random() % 300;
+            for (std::size_t i = 0; i < lines; ++i)
+                one.CountDecodedLine(percentPerLine);
+            all.CountDecodedLines(lines, percentPerLine);
+            ASSERT_EQ(all.linesRead, one.linesRead) << c.name << " step " << step;
+            ASSERT_EQ(all.lastPercent, one.lastPercent) << c.name << " step " << step;
+            ASSERT_EQ(all.previousPercent, one.previousPercent) << c.name << " step " << step;
+            ASSERT_EQ(all.percentCheckAt, one.percentCheckAt) << c.name << " step " << step;
+        }
+        EXPECT_EQ(together.percents, oneByOne.percents) << c.name;
+        EXPECT_EQ(oneByOne.percents.empty(), !c.shown) << c.name;
+    }
 }
 
 TEST_F(DecodeTest, DirectoryOrMissingPartIsReportedAndKept) {

@@ -148,6 +148,43 @@ TEST_F(CodecTest, PercentShownOnlyWhenItGrows) {
     EXPECT_TRUE(progress.percents.empty());
 }
 
+// Runs of full lines are encoded together where their bytes lie, as many as the buffers hold, up to
+// the line that fills a part or may change the percentage: the parts, every byte of them and the
+// percentages are those of lines encoded one by one, whatever the size (also across refills of the
+// input's buffer) and the part bound.
+TEST_F(CodecTest, LineRunsEncodeAsLineByLine) {
+    const std::size_t sizes[] = {0, 1, 44, 45, 46, 90, 23 * 45 + 1, 100 * 45, 1000 * 45 + 17, 300001, 700000};
+    for (const std::size_t size : sizes)
+        for (const int partKb : {-1, 0, 1, 3, 64}) {
+            if (partKb == 0 && size > 100 * 45)
+                continue; // a part for every line: a thousand parts say nothing more
+            WriteFile(dir.file("x.txt"), RandomBytes(size, static_cast<unsigned>(size)));
+            ::chmod(dir.file("x.txt").c_str(), 0644);
+            struct Outcome {
+                std::vector<std::string> names, texts;
+                std::vector<unsigned> percents;
+            } outcomes[2];
+            for (int runs = 0; runs < 2; ++runs) {
+                const std::string target = dir.file("runs" + std::to_string(size) + "-" +
+                                                    std::to_string(partKb) + "-" + std::to_string(runs));
+                ::mkdir(target.c_str(), 0700);
+                progress.created.clear();
+                progress.percents.clear();
+                lineRuns = runs == 1;
+                for (const std::string& part : Encode(dir.file("x.txt"), target + "/", partKb)) {
+                    outcomes[runs].names.push_back(part.substr(target.size()));
+                    outcomes[runs].texts.push_back(ReadFile(part));
+                    ::unlink(part.c_str());
+                }
+                outcomes[runs].percents = progress.percents;
+            }
+            const std::string where = std::to_string(size) + " bytes, part size " + std::to_string(partKb);
+            EXPECT_EQ(outcomes[1].names, outcomes[0].names) << where;
+            EXPECT_TRUE(outcomes[1].texts == outcomes[0].texts) << where;
+            EXPECT_EQ(outcomes[1].percents, outcomes[0].percents) << where;
+        }
+}
+
 TEST_F(CodecTest, PartThatCannotBeCreatedIsReportedWithItsCause) {
     ::mkdir(dir.file("x.000").c_str(), 0700); // a directory stands at the first part's name
     const std::string longName(250, 'l');
