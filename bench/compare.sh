@@ -2,7 +2,8 @@
 # Side by side on one 64 MiB file of random bytes, in one run: uubench encode/decode, sharutils
 # uuencode/uudecode, and `cat` of the same encoded file (a plain copy: what reading and writing
 # that many bytes costs on this disk). Then a multi-part decode: the same 640 KiB of data as
-# parts of 1 KB and as one file.
+# parts of 1 KB and as one file. Last, many small files in one action (batchbench, COUNT files of
+# 1 KiB through the main window against the codec on one thread; 10000 unless FILES says).
 #
 # The commands take turns, round after round (7 rounds), each into a fresh output after a
 # `sync`, so that a busy moment of a shared machine or the write-back of an earlier output
@@ -103,3 +104,7 @@ printf '%-8s %7ss %8ss %8ss %9s %12s   (%s MB/s; sharutils %s MB/s)\n' decode "$
 echo "640 KiB decoded from $part_count parts of 1 KB: ${best[parts_dec]} s; from one file: ${best[one_dec]} s" \
     "($(ratio "${best[parts_dec]}" "${best[one_dec]}"))"
 echo "An empty file: encode ${best[empty_enc]} s, decode ${best[empty_dec]} s, cat of its encoded text ${best[empty_cat]} s"
+
+# Many small files in one action, through the main window (headless).
+echo
+QT_QPA_PLATFORM=offscreen "$build/batchbench" "${FILES:-10000}" "$work/many" 2>/dev/null
