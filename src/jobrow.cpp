@@ -203,9 +203,20 @@ void JobRow::ShowRow() {
 
 void JobRow::Leave(JobHost& host, bool shareAdded) {
     // Nothing the job asked for before is shown once the row is hidden.
-    Update([](Pending& p) { p.hide = true; });
-    if (shareAdded)
-        host.RemoveProgressRow(static_cast<std::int32_t>(rowHeight), [this] { LeaveArea(); });
+    if (!shareAdded) {
+        Update([](Pending& p) { p.hide = true; });
+        return;
+    }
+    // The removal of the share carries the row's last update: one call to the user-interface
+    // thread for both (an update already on its way comes before it).
+    {
+        std::lock_guard lock(pendingLock);
+        pending.hide = true;
+    }
+    host.RemoveProgressRow(static_cast<std::int32_t>(rowHeight), [this] {
+        ShowPending();
+        LeaveArea();
+    });
 }
 
 void JobRow::SetLabel(IStaticText& label, std::int32_t width, IString path) {
