@@ -1,5 +1,7 @@
 #include "groupdecoder.h"
 
+#include "processorfeatures.h"
+
 #include <initializer_list>
 
 #include <cstdint>
@@ -159,7 +161,7 @@ std::size_t GroupDecoders::LinesScalar(const char* const* lines, std::size_t cou
 
 GroupDecoders::LinesFunction GroupDecoders::LinesSsse3() {
 #if defined(__x86_64__)
-    if (__builtin_cpu_supports("ssse3"))
+    if (ProcessorFeatures::Ssse3())
         return &DecodeLinesSsse3;
 #endif
     return nullptr;
@@ -167,7 +169,7 @@ GroupDecoders::LinesFunction GroupDecoders::LinesSsse3() {
 
 GroupDecoders::LinesFunction GroupDecoders::LinesAvx2() {
 #if defined(__x86_64__)
-    if (__builtin_cpu_supports("avx2"))
+    if (ProcessorFeatures::Avx2())
         return &DecodeLinesAvx2;
 #endif
     return nullptr;
@@ -175,8 +177,7 @@ GroupDecoders::LinesFunction GroupDecoders::LinesAvx2() {
 
 GroupDecoders::LinesFunction GroupDecoders::LinesAvx512() {
 #if defined(__x86_64__)
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-        __builtin_cpu_supports("avx512vbmi"))
+    if (ProcessorFeatures::Avx512Vbmi())
         return &DecodeLinesAvx512;
 #endif
     return nullptr;
@@ -200,7 +201,7 @@ bool GroupDecoders::Scalar(const char* chars, std::size_t groups, unsigned char*
 
 GroupDecoders::Function GroupDecoders::Ssse3() {
 #if defined(__x86_64__)
-    if (__builtin_cpu_supports("ssse3"))
+    if (ProcessorFeatures::Ssse3())
         return [](const char* chars, std::size_t groups, unsigned char* out) {
             return DecodeGroupsSsse3(reinterpret_cast<const unsigned char*>(chars), groups, out);
         };
@@ -210,7 +211,7 @@ GroupDecoders::Function GroupDecoders::Ssse3() {
 
 GroupDecoders::Function GroupDecoders::Avx2() {
 #if defined(__x86_64__)
-    if (__builtin_cpu_supports("avx2"))
+    if (ProcessorFeatures::Avx2())
         return [](const char* chars, std::size_t groups, unsigned char* out) {
             return DecodeGroupsAvx2(reinterpret_cast<const unsigned char*>(chars), groups, out);
         };

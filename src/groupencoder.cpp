@@ -1,5 +1,7 @@
 #include "groupencoder.h"
 
+#include "processorfeatures.h"
+
 #include <initializer_list>
 
 #if defined(__x86_64__)
@@ -96,17 +98,12 @@ EncodeLinesAvx512(const unsigned char* bytes, std::size_t lines, char* out, bool
         FrameLine(out, crLf);
     }
 }
-
-bool HasSsse3() {
-    static const bool has = __builtin_cpu_supports("ssse3");
-    return has;
-}
 #endif
 } // namespace
 
 void EncodeGroups(const unsigned char* bytes, std::size_t groups, char* out) {
 #if defined(__x86_64__)
-    if (HasSsse3())
+    if (ProcessorFeatures::Ssse3())
         return EncodeGroupsSsse3(bytes, groups, out);
 #endif
     EncodeGroupsScalar(bytes, groups, out);
@@ -122,7 +119,7 @@ void GroupEncoders::LinesScalar(const unsigned char* bytes, std::size_t lines, c
 
 GroupEncoders::LinesFunction GroupEncoders::LinesSsse3() {
 #if defined(__x86_64__)
-    if (HasSsse3())
+    if (ProcessorFeatures::Ssse3())
         return &EncodeLinesSsse3;
 #endif
     return nullptr;
@@ -130,7 +127,7 @@ GroupEncoders::LinesFunction GroupEncoders::LinesSsse3() {
 
 GroupEncoders::LinesFunction GroupEncoders::LinesAvx2() {
 #if defined(__x86_64__)
-    if (__builtin_cpu_supports("avx2"))
+    if (ProcessorFeatures::Avx2())
         return &EncodeLinesAvx2;
 #endif
     return nullptr;
@@ -138,8 +135,7 @@ GroupEncoders::LinesFunction GroupEncoders::LinesAvx2() {
 
 GroupEncoders::LinesFunction GroupEncoders::LinesAvx512() {
 #if defined(__x86_64__)
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-        __builtin_cpu_supports("avx512vbmi"))
+    if (ProcessorFeatures::Avx512Vbmi())
         return &EncodeLinesAvx512;
 #endif
     return nullptr;
