@@ -96,9 +96,8 @@ JobRow::Contents& JobRow::RowContents() {
     return c;
 }
 
-JobRow::~JobRow() {
-    if (contents)
-        contents->ribbonPainter.stopHandlingEventsFor(&contents->progressBar);
+JobRow::Contents::~Contents() {
+    ribbonPainter.stopHandlingEventsFor(&progressBar);
 }
 
 void JobRow::LayoutRow(Frame& made) {
@@ -135,14 +134,14 @@ void JobRow::ShowPending() {
     Pending shown;
     bool area = false;
     bool held = false;
+    bool waitForFrame = false;
     {
         std::lock_guard lock(pendingLock);
         area = std::exchange(pending.area, false);
         if (!rowShown && pending.show && !pending.hide && !firstShowDelayed) {
-            // The update stays on its way: it comes back after the delay.
+            // The update stays on its way: it comes back at the next frame.
             firstShowDelayed = true;
-            held = true;
-            WaitForNextFrame();
+            held = waitForFrame = true;
         } else if (!rowShown && !pending.show && !pending.hide) {
             // Nothing of a row is shown before the row itself: what the job asked for waits with
             // it, and the job's next request sends another update.
@@ -153,6 +152,8 @@ void JobRow::ShowPending() {
             pending = Pending();
         }
     }
+    if (waitForFrame)
+        WaitForNextFrame();
     if (area && !progressCanvas->isVisible())
         progressCanvas->show();
     if (held || rowGone)
@@ -260,14 +261,8 @@ constexpr auto frameTime = std::chrono::milliseconds(JobRow::frameMilliseconds);
 // until then, so that every row shown is painted at least once.
 struct LeavingRow {
     std::unique_ptr<JobRow::Frame> frame;
-    std::unique_ptr<JobRow::Contents> contents;
+    std::unique_ptr<JobRow::Contents> contents; // goes before the frame it lies in
     Clock::time_point until;
-    void Go() {
-        if (contents)
-            contents->ribbonPainter.stopHandlingEventsFor(&contents->progressBar);
-        contents.reset();
-        frame.reset();
-    }
 };
 
 // The rows waiting for the next frame to be first shown, the rows leaving, and when the last
@@ -291,12 +286,7 @@ void OnFrame() {
     rows.swap(frames.rowsWaiting);
     if (UiThread::isShutDown())
         return;
-    std::erase_if(frames.rowsLeaving, [](LeavingRow& row) {
-        if (row.until > frames.last)
-            return false;
-        row.Go();
-        return true;
-    });
+    std::erase_if(frames.rowsLeaving, [](const LeavingRow& row) { return row.until <= frames.last; });
     for (const auto& alive : rows)
         if (auto row = alive.lock())
             (*row)->ShowPending();
@@ -336,7 +326,6 @@ void JobRow::ShowWithoutDelay() {
     if (rowShown)
         return;
     firstShowDelayed = true; // a delay under way, or none to come
-
     ShowPending();
 }
 

@@ -44,7 +44,7 @@ public:
     // progressCanvas holds the row; the main window's width sizes its columns, once; container
     // receives CMD_FILE_CREATED.
     JobRow(ISetCanvas* progressCanvas, IWindow* mainWindow, IWindow* container);
-    ~JobRow() override;
+    ~JobRow() override = default;
 
     // The column widths of a main window w units wide: columns 3, 4, 5 and 6.
     struct Widths {
@@ -78,6 +78,7 @@ public:
     // The labels and the bar of a row, made when the row first shows something.
     struct Contents {
         explicit Contents(IMultiCellCanvas& rowCanvas);
+        ~Contents();
         IStaticText inputLabel;
         IProgressIndicator progressBar;
         IStaticText percentLabel;
