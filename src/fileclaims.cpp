@@ -153,13 +153,18 @@ bool FileClaims::AddInput(const IString& path) {
     return AddInputLocked(FileLocks::IdOf(status), path, -1);
 }
 
-bool FileClaims::InputSize(const IString& path, std::uint64_t& size) const {
+const FileClaims::Input* FileClaims::HeldInput(const IString& path) const {
     for (const Input& input : inputs)
-        if (input.lock >= 0 && !input.path.isEmpty() && input.path == path) {
-            size = input.size;
-            return true;
-        }
-    return false;
+        if (input.lock >= 0 && !input.path.isEmpty() && input.path == path)
+            return &input;
+    return nullptr;
+}
+
+bool FileClaims::InputSize(const IString& path, std::uint64_t& size) const {
+    const Input* input = HeldInput(path);
+    if (input)
+        size = input->size;
+    return input != nullptr;
 }
 
 void FileClaims::RaiseLimitOnce() {
@@ -169,10 +174,8 @@ void FileClaims::RaiseLimitOnce() {
 }
 
 int FileClaims::InputHandle(const IString& path) const {
-    for (const Input& input : inputs)
-        if (input.lock >= 0 && !input.path.isEmpty() && input.path == path)
-            return input.lock;
-    return -1;
+    const Input* input = HeldInput(path);
+    return input ? input->lock : -1;
 }
 
 FileClaims::Outcome FileClaims::Check(const FileId& id) const {

@@ -124,6 +124,8 @@ private:
 
     // The limit of open files is raised at a job's first claim (a claim holds an open file).
     void RaiseLimitOnce();
+    // The input claimed for path whose claim holds an open file, or null.
+    const Input* HeldInput(const IString& path) const;
     Outcome Check(const FileId& id) const;
     bool AddInputLocked(const FileId& id, const IString& path, int lock, std::uint64_t size = 0);
     Outcome ClaimName(Output& output, int& error);
