@@ -220,6 +220,10 @@ int FileClaims::DeleteInput(const IString& path) {
 }
 
 void FileClaims::ReleaseAll() {
+    // A job gives its claims up on its own thread; its deletion on the user-interface thread then
+    // finds nothing to give up and need not wait for the record that running jobs share.
+    if (inputs.empty() && outputs.empty())
+        return;
     DiscardOutputs();
     std::lock_guard guard(ClaimRecordLock());
     for (Input& input : inputs) {

@@ -18,22 +18,59 @@
 #include <vector>
 
 namespace {
+// The stack of every thread started here, in place of the process's stack limit (8 MiB as a
+// rule): the C library keeps up to 40 MiB of the stacks of ended threads for new ones, so that a
+// thread per job reuses a stack; stacks of 8 MiB overflowed that store, and each thread mapped a
+// stack and unmapped one (an unmap interrupts every processor the program runs on).
+constexpr std::size_t stackSize = std::size_t{2} << 20;
+
+// A running thread of fn, with the stack above (or the system's, where that is smaller).
+// std::system_error when none can be created.
+pthread_t StartThread(std::function<void()> fn) {
+    pthread_attr_t attributes;
+    if (int error = ::pthread_attr_init(&attributes))
+        throw std::system_error(error, std::generic_category(), "pthread_attr_init");
+    std::size_t systemSize = 0;
+    pthread_attr_t defaults;
+    if (::pthread_getattr_default_np(&defaults) == 0) {
+        ::pthread_attr_getstacksize(&defaults, &systemSize);
+        ::pthread_attr_destroy(&defaults);
+    }
+    if (systemSize == 0 || systemSize > stackSize)
+        ::pthread_attr_setstacksize(&attributes, stackSize);
+    auto owned = std::make_unique<std::function<void()>>(std::move(fn));
+    pthread_t thread;
+    const int error = ::pthread_create(
+        &thread, &attributes,
+        [](void* argument) -> void* {
+            std::unique_ptr<std::function<void()>> function(static_cast<std::function<void()>*>(argument));
+            (*function)();
+            return nullptr;
+        },
+        owned.get());
+    ::pthread_attr_destroy(&attributes);
+    if (error)
+        throw std::system_error(error, std::generic_category(), "pthread_create");
+    owned.release(); // the thread owns it now
+    return thread;
+}
+
 // Every started thread stays joinable until it has finished, so that the process never ends
 // while a thread that has run its function is still being torn down (its thread-local data,
 // including the window system's, is released after the function returns). Finished threads are
 // joined when the next one starts and when the process exits.
 struct Registry {
     struct Entry {
-        std::thread thread;
+        pthread_t thread;
         std::shared_ptr<std::atomic<bool>> finished;
     };
     std::mutex mutex;
     std::vector<Entry> entries;
 
-    void reapFinished(std::vector<std::thread>& toJoin) {
+    void reapFinished(std::vector<pthread_t>& toJoin) {
         for (auto it = entries.begin(); it != entries.end();)
             if (it->finished->load()) {
-                toJoin.push_back(std::move(it->thread));
+                toJoin.push_back(it->thread);
                 it = entries.erase(it);
             } else {
                 ++it;
@@ -43,20 +80,22 @@ struct Registry {
 // Never destroyed: threads may still finish while the process exits.
 Registry& registry = *new Registry;
 
-void JoinAll(std::vector<std::thread>& threads) {
-    for (std::thread& t : threads)
-        if (t.joinable() && t.get_id() != std::this_thread::get_id())
-            t.join();
+void JoinAll(const std::vector<pthread_t>& threads) {
+    for (pthread_t thread : threads)
+        if (!::pthread_equal(thread, ::pthread_self()))
+            ::pthread_join(thread, nullptr);
+        else
+            ::pthread_detach(thread);
 }
 
 void JoinFinishedAtExit() {
-    std::vector<std::thread> toJoin;
+    std::vector<pthread_t> toJoin;
     {
         std::lock_guard lock(registry.mutex);
         registry.reapFinished(toJoin);
         // A thread still at work is left to the end of the process, as before.
         for (auto& entry : registry.entries)
-            entry.thread.detach();
+            ::pthread_detach(entry.thread);
         registry.entries.clear();
     }
     JoinAll(toJoin);
@@ -66,10 +105,10 @@ void JoinFinishedAtExit() {
 void IThread::start(std::function<void()> fn, bool) {
     static const bool atExitRegistered = (std::atexit(JoinFinishedAtExit), true);
     (void)atExitRegistered;
-    std::vector<std::thread> toJoin;
+    std::vector<pthread_t> toJoin;
     try {
         auto finished = std::make_shared<std::atomic<bool>>(false);
-        std::thread thread([fn = std::move(fn), finished] {
+        const pthread_t thread = StartThread([fn = std::move(fn), finished] {
             // An exception that leaves a thread's function would end the whole program.
             try {
                 fn();
@@ -80,7 +119,7 @@ void IThread::start(std::function<void()> fn, bool) {
         });
         std::lock_guard lock(registry.mutex);
         registry.reapFinished(toJoin);
-        registry.entries.push_back({std::move(thread), std::move(finished)});
+        registry.entries.push_back({thread, std::move(finished)});
     } catch (const std::system_error& e) {
         IAccessError error(IString("Cannot start a thread: ") + e.what());
         error.addLocation({"ithread", "IThread::start", __LINE__});
@@ -106,7 +145,7 @@ bool IThread::setPriority(PriorityClass priorityClass, long) {
 void IThread::runAtIdleTime(const std::function<void()>& fn) {
     std::exception_ptr failure;
     try {
-        std::thread worker([&] {
+        const pthread_t worker = StartThread([&] {
             // The thread ends in the idle-time class: nothing ever has to leave it again.
             setPriority(idleTime, 31);
             try {
@@ -115,7 +154,7 @@ void IThread::runAtIdleTime(const std::function<void()>& fn) {
                 failure = std::current_exception();
             }
         });
-        worker.join();
+        ::pthread_join(worker, nullptr);
     } catch (const std::system_error& e) {
         IAccessError error(IString("Cannot start a thread: ") + e.what());
         error.addLocation({"ithread", "IThread::runAtIdleTime", __LINE__});

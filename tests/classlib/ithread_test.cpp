@@ -1,7 +1,11 @@
 #include "ithread.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <pthread.h>
 #include <sched.h>
 #include <stdexcept>
@@ -9,6 +13,7 @@
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 int PolicyOfThisThread() {
@@ -72,4 +77,52 @@ TEST(IThread, RunAtIdleTimeLeavesTheCallerInItsClass) {
 TEST(IThread, RunAtIdleTimePassesAnExceptionOnToTheCaller) {
     EXPECT_THROW(IThread::runAtIdleTime([] { throw std::runtime_error("work failed"); }), std::runtime_error);
     EXPECT_EQ(PolicyOfThisThread(), SCHED_OTHER);
+}
+
+namespace {
+// The threads in the process, as the system counts them.
+int ThreadsInProcess() {
+    return static_cast<int>(std::count_if(std::filesystem::directory_iterator("/proc/self/task"),
+                                          std::filesystem::directory_iterator(), [](auto&) { return true; }));
+}
+
+// The page faults of the calling thread so far.
+long FaultsOfThisThread() {
+    rusage usage{};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
+// Starts count threads that run at once and waits until all have ended; returns the page faults
+// that starting them cost the starting thread (which maps a new thread's stack and writes the
+// thread's own data into it: a kept stack is in memory already).
+long FaultsOfStartingThreadsTogether(int count) {
+    const int before = ThreadsInProcess();
+    std::atomic<int> started{0};
+    std::vector<std::unique_ptr<IThread>> threads;
+    threads.reserve(count);
+    for (int i = 0; i < count; ++i)
+        threads.push_back(std::make_unique<IThread>());
+    const long faults = FaultsOfThisThread();
+    for (auto& thread : threads)
+        thread->start([&] {
+            ++started;
+            while (started < count) // all stacks are in use at once
+                ::usleep(100);
+        });
+    const long starting = FaultsOfThisThread() - faults;
+    while (ThreadsInProcess() > before)
+        ::usleep(1000);
+    return starting;
+}
+} // namespace
+
+// A job's thread takes the stack of one that has ended: mapping a new stack and unmapping the
+// old one, for every job, cost more than the work of a small file.
+TEST(IThread, ThreadsStartedAfterOthersEndedReuseTheirStacks) {
+    constexpr int count = 16;
+    FaultsOfStartingThreadsTogether(count);
+    // Faults of a stack or two (the first thread of a round starts before the ended ones are
+    // given up), not of every thread.
+    EXPECT_LT(FaultsOfStartingThreadsTogether(count), count / 2);
 }
