@@ -27,6 +27,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -96,20 +97,23 @@ Figures RunAction(MainWindow& window, const Action& action) {
     for (const IString& file : action.files)
         window.postEvent(WM_COMMAND, CMD_ADD_FILE, file);
     window.postEvent(WM_COMMAND, CMD_PROCESS_FILES, 0ul);
-    // The loop as the program runs it; the thread count is looked at now and then.
-    auto lastLook = Clock::now();
+    // The loop as the program runs it: asleep until an event comes (processEvents with a time
+    // limit never sleeps, and a thread that keeps asking the system for events takes time from
+    // the jobs and hides how busy the thread really is); a timer wakes it to look at the thread
+    // count now and then.
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout,
+                     [&] { figures.threads = std::max(figures.threads, Status("Threads")); });
+    look.start(20);
     bool started = false;
     for (;;) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         started = started || !window.aUUDecodeSet.empty() || !window.aUUEncodeList.empty();
-        if (Clock::now() - lastLook > std::chrono::milliseconds(20)) {
-            figures.threads = std::max(figures.threads, Status("Threads"));
-            lastLook = Clock::now();
-        }
         if (started && window.aUUDecodeSet.empty() && window.aUUEncodeList.empty() &&
             JobThreads::Running() == 0)
             break;
     }
+    look.stop();
     QCoreApplication::processEvents();
     figures.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     figures.uiSeconds = ThreadSeconds() - uiStart;
