@@ -112,15 +112,17 @@ unsigned FileClaims::NewFilePermissions() {
 }
 
 bool FileClaims::AddInputLocked(const FileId& id, const IString& path, int lock, std::uint64_t size) {
-    std::lock_guard guard(ClaimRecordLock());
-    auto found = ClaimRecord().find(id);
-    // A file another job writes is refused; the writer's claim stays as it is.
-    if (found != ClaimRecord().end() && found->second.writer && found->second.writer != this) {
+    // Another job (of this instance or another) writes it. Asked before the record is: the
+    // system's answer takes as long as any call, and the jobs share the record's lock.
+    if (lock >= 0 && !FileLocks::Lock(lock, false)) {
         FileLocks::Close(lock);
         return false;
     }
-    // Another instance's job writes it.
-    if (lock >= 0 && !FileLocks::Lock(lock, false)) {
+    std::unique_lock guard(ClaimRecordLock());
+    auto found = ClaimRecord().find(id);
+    // A file another job writes is refused; the writer's claim stays as it is.
+    if (found != ClaimRecord().end() && found->second.writer && found->second.writer != this) {
+        guard.unlock();
         FileLocks::Close(lock);
         return false;
     }
@@ -225,15 +227,27 @@ void FileClaims::ReleaseAll() {
     if (inputs.empty() && outputs.empty())
         return;
     DiscardOutputs();
+    // The files are let go first, outside the record's lock, which the running jobs share: until
+    // the record is changed, the claims stand there as they did while the files were held.
+    for (Input& input : inputs)
+        FileLocks::Close(input.lock);
+    for (Output& output : outputs) {
+        if (output.replacedLock < 0)
+            output.replacedId = FileId{}; // none held
+        FileLocks::Close(output.replacedLock);
+        FileLocks::Close(output.lock);
+    }
     std::lock_guard guard(ClaimRecordLock());
     for (Input& input : inputs) {
         auto found = ClaimRecord().find(input.id);
         if (found != ClaimRecord().end() && --found->second.readers <= 0 && !found->second.writer)
             ClaimRecord().erase(found);
-        FileLocks::Close(input.lock);
     }
-    for (Output& output : outputs)
-        Forget(output);
+    for (Output& output : outputs) {
+        if (output.replacedId != FileId{})
+            ForgetWriter(output.replacedId, this);
+        ForgetWriter(output.id, this);
+    }
     inputs.clear();
     outputs.clear();
 }

@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,8 +26,10 @@ IString DirectoryOf(const IString& path) {
 }
 
 // Moves the file at from to the name to, unless something stands there (EEXIST). Returns 0 or
-// the errno.
-int MoveToFreeName(const IString& from, const IString& to) {
+// the errno. holdRecord is called before a look at the name that the move must follow unchanged:
+// only a file system without an exclusive move needs it, and the jobs of this instance then take
+// turns at it.
+int MoveToFreeName(const IString& from, const IString& to, const std::function<void()>& holdRecord) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
@@ -39,6 +42,7 @@ int MoveToFreeName(const IString& from, const IString& to) {
     if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
         return errno;
     // Nor hard links (FAT): look, then rename.
+    holdRecord();
     struct stat status;
     if (::lstat(to.c_str(), &status) == 0)
         return EEXIST;
@@ -211,7 +215,7 @@ FileClaims::Outcome FileClaims::CreateTemporary(Output& output, int& error) {
             return notOpened;
         }
         FileLocks::Lock(fd, true);
-        const int moved = MoveToFreeName(unique, output.temporary);
+        const int moved = MoveToFreeName(unique, output.temporary, [] {}); // the record is held
         if (moved == 0) {
             output.lock = fd;
             FileLocks::IdOf(fd, output.id);
@@ -266,13 +270,13 @@ FileClaims::Outcome FileClaims::TakeOverTemporary(Output& output, int& error) {
 FileClaims::Outcome FileClaims::CommitOutput(const IString& path, unsigned permissions, bool durable,
                                              int& error) {
     error = 0;
-    std::lock_guard guard(ClaimRecordLock());
     Output* output = Find(path);
     if (!output || output->committed) {
         error = EINVAL;
         return notOpened;
     }
-    // What was written must still be there (not removed, say with its directory).
+    // What was written must still be there (not removed, say with its directory). The job's own
+    // file needs no look at the record: its lock is taken for the name alone.
     if (!FileLocks::Names(output->temporary, output->lock)) {
         error = removedMeanwhile;
         return notOpened;
@@ -281,6 +285,13 @@ FileClaims::Outcome FileClaims::CommitOutput(const IString& path, unsigned permi
         error = errno;
         return notOpened;
     }
+    // A free name takes the output without a look at the record, which the running jobs share;
+    // a file that stands at the name is the record's matter.
+    std::unique_lock guard(ClaimRecordLock(), std::defer_lock);
+    const auto holdRecord = [&guard] {
+        if (!guard.owns_lock())
+            guard.lock();
+    };
     bool synced = false;
     for (int round = 0;; ++round) {
         if (round == rounds) {
@@ -296,7 +307,7 @@ FileClaims::Outcome FileClaims::CommitOutput(const IString& path, unsigned permi
             if (durable && !synced && (error = Sync(output->lock)) != 0)
                 return notOpened;
             synced = true;
-            const int moved = MoveToFreeName(output->temporary, path);
+            const int moved = MoveToFreeName(output->temporary, path, holdRecord);
             if (moved == EEXIST)
                 continue; // a file appeared: looked at again
             if (moved != 0) {
@@ -305,6 +316,7 @@ FileClaims::Outcome FileClaims::CommitOutput(const IString& path, unsigned permi
             }
             break;
         }
+        holdRecord();
         struct stat target;
         if (::stat(path.c_str(), &target) != 0 || output->replacedLock < 0 ||
             FileLocks::IdOf(target) != output->replacedId) {
@@ -329,7 +341,10 @@ FileClaims::Outcome FileClaims::CommitOutput(const IString& path, unsigned permi
     }
     if (durable)
         SyncDirectoryOf(path);
-    ReleaseReplaced(*output);
+    if (output->replacedLock >= 0) {
+        holdRecord();
+        ReleaseReplaced(*output);
+    }
     output->committed = true;
     return opened;
 }
