@@ -30,6 +30,8 @@ struct TurnScheduler {
     std::set<std::uint64_t> holders;
     std::map<std::uint64_t, Waiter> waiting; // by the order of the jobs' starts
     std::atomic<bool> leaving{false};
+    // How long the launcher waits before it tries a job's thread again that could not be made.
+    static constexpr std::chrono::milliseconds retryPause{100};
     // The jobs whose turns have come, for the launcher to start.
     std::vector<std::pair<std::uint64_t, Waiter>> toLaunch;
     std::condition_variable launchWanted;
@@ -95,11 +97,20 @@ struct TurnScheduler {
     }
 
     [[noreturn]] void RunLauncher() {
+        // The jobs whose threads could not be made yet: told once each.
+        std::set<std::uint64_t> refused;
         for (;;) {
             std::vector<std::pair<std::uint64_t, Waiter>> starts;
             {
                 std::unique_lock lock(mutex);
-                launchWanted.wait(lock, [&] { return !toLaunch.empty(); });
+                if (refused.empty()) {
+                    launchWanted.wait(lock, [&] { return !toLaunch.empty(); });
+                } else if (!launchWanted.wait_for(lock, retryPause, [&] { return !toLaunch.empty(); })) {
+                    // A job whose thread could not be made waits at the head of the line; when
+                    // no job gives a turn back meanwhile (none may hold one), it is tried again.
+                    std::erase_if(refused, [&](std::uint64_t order) { return !waiting.count(order); });
+                    toLaunch = Grant();
+                }
                 starts.swap(toLaunch);
             }
             for (auto& [order, waiter] : starts) {
@@ -109,10 +120,12 @@ struct TurnScheduler {
                     // The body is copied: a thread that cannot be started leaves it to the retry.
                     IThread launched;
                     StartThread(launched, order, waiter.body);
+                    refused.erase(order);
                 } catch (...) {
                     // No thread now: the job waits at the head of the line for the next turn
-                    // that comes free.
-                    std::fputs("ostrel: a job's thread could not be started yet\n", stderr);
+                    // that comes free, or for the next try.
+                    if (refused.insert(order).second)
+                        std::fputs("ostrel: a job's thread could not be started yet\n", stderr);
                     std::lock_guard lock(mutex);
                     holders.erase(order);
                     waiting.emplace(order, std::move(waiter));

@@ -6,11 +6,17 @@
 #include "messagetext.h"
 
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -117,6 +123,71 @@ TEST(JobTurns, AnEndedTurnLetsTheNextJobStartWhileTheThreadStillRuns) {
     jobs.Start(1);
     EXPECT_TRUE(jobs.WaitFor("start 1"));
     jobs.Release(0);
+    jobs.Release(1);
+    EXPECT_TRUE(jobs.WaitUntilDone());
+}
+
+namespace {
+// Standard error goes into a file for as long as this lives; Text() reads what came so far.
+class CapturedErrors {
+public:
+    CapturedErrors() {
+        const char* directory = std::getenv("TMPDIR");
+        std::string name =
+            std::string(directory && *directory ? directory : "/tmp") + "/ostrel-errors-XXXXXX";
+        const int file = ::mkstemp(name.data());
+        path = name;
+        std::fflush(stderr);
+        saved = ::dup(2);
+        ::dup2(file, 2);
+        ::close(file);
+    }
+    ~CapturedErrors() {
+        std::fflush(stderr);
+        ::dup2(saved, 2);
+        ::close(saved);
+        ::unlink(path.c_str());
+    }
+    std::string Text() const {
+        std::ifstream file(path);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }
+
+private:
+    std::string path;
+    int saved = -1;
+};
+} // namespace
+
+// A job whose thread the system refuses for now (here the user's limit of processes) waits at
+// the head of the line, and starts once a thread can be made: also when no other job is left to
+// give a turn back.
+TEST(JobTurns, AJobWhoseThreadIsRefusedStartsOnceTheSystemAllowsIt) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the limit of processes binds ordinary users only (scripts/unprivileged.sh)";
+    TurnLimit limit(1);
+    Jobs jobs(2);
+    jobs.Start(0);
+    ASSERT_TRUE(jobs.WaitFor("start 0"));
+    jobs.Start(1); // waits for job 0's turn
+    bool refused = false;
+    {
+        CapturedErrors errors;
+        rlimit saved{};
+        ASSERT_EQ(::getrlimit(RLIMIT_NPROC, &saved), 0);
+        rlimit none = saved;
+        none.rlim_cur = 1; // fewer than this user's threads: no new one
+        ASSERT_EQ(::setrlimit(RLIMIT_NPROC, &none), 0);
+        jobs.Release(0); // its turn comes free, and job 1's thread is refused
+        for (int i = 0; i < 1000 && !refused; ++i) {
+            refused = errors.Text().find("could not be started") != std::string::npos;
+            if (!refused)
+                ::usleep(10000);
+        }
+        ::setrlimit(RLIMIT_NPROC, &saved);
+    }
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(jobs.WaitFor("start 1"));
     jobs.Release(1);
     EXPECT_TRUE(jobs.WaitUntilDone());
 }
