@@ -1,12 +1,16 @@
 // ProcessFiles with its questions and the encode and decode jobs on their threads, on real
 // directories, with a stand-in main window that keeps the collections as the main window does.
 #include "fileclaims.h"
+#include "ithread.h"
 #include "jobfixture.h"
+#include "jobthreads.h"
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <sched.h>
 #include <sys/stat.h>
 #include <thread>
@@ -180,16 +184,33 @@ TEST_F(JobsTest, NewNameThatExistsTooIsAskedAgain) {
 }
 
 TEST_F(JobsTest, CancelWhileDecodeJobsRunStopsThem) {
-    // The first output's job is already running when the second output's question comes: the
-    // question is answered once the job has begun to write its output, which its 32 MB keep it
-    // writing for a while yet.
+    // The first output's job starts while the second output's question is open: the question is
+    // answered once the job has begun to write its output, which its 32 MB keep it writing for a
+    // while yet.
     theSettings->SetDeleteDecodeSource(1);
     const std::string big = Bytes(32 << 20, 5), small = Bytes(3000, 6);
     EncodedParts("a.bin", big);
     EncodedParts("b.bin", small);
     WriteFile(out + "b.bin", "old");
+    // The only turn is held until the question is open: the first output's job cannot have
+    // ended before it (the codec decodes its 32 MB in some tens of milliseconds).
+    TurnLimit limit(1);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool questionOpen = false;
+    IThread holderThread;
+    JobTurn holderTurn;
+    JobThreads::Start(holderThread, holderTurn, [&] {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return questionOpen; });
+    });
     int stopSeen = -1;
     answerer.QueueDialog([&](IFrameWindow&) {
+        {
+            std::lock_guard lock(mutex);
+            questionOpen = true;
+        }
+        changed.notify_all();
         const std::string writing = FileClaims::TemporaryNameOf((out + "a.bin").c_str()).c_str();
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!FileExists(writing) && std::chrono::steady_clock::now() < limit)
