@@ -229,25 +229,19 @@ void FileClaims::ReleaseAll() {
     DiscardOutputs();
     // The files are let go first, outside the record's lock, which the running jobs share: until
     // the record is changed, the claims stand there as they did while the files were held.
+    // What is left are committed outputs, whose commit let the replaced file go already.
     for (Input& input : inputs)
         FileLocks::Close(input.lock);
-    for (Output& output : outputs) {
-        if (output.replacedLock < 0)
-            output.replacedId = FileId{}; // none held
-        FileLocks::Close(output.replacedLock);
+    for (Output& output : outputs)
         FileLocks::Close(output.lock);
-    }
     std::lock_guard guard(ClaimRecordLock());
     for (Input& input : inputs) {
         auto found = ClaimRecord().find(input.id);
         if (found != ClaimRecord().end() && --found->second.readers <= 0 && !found->second.writer)
             ClaimRecord().erase(found);
     }
-    for (Output& output : outputs) {
-        if (output.replacedId != FileId{})
-            ForgetWriter(output.replacedId, this);
-        ForgetWriter(output.id, this);
-    }
+    for (Output& output : outputs)
+        Forget(output); // its file is closed: the record alone
     inputs.clear();
     outputs.clear();
 }

@@ -27,16 +27,19 @@ constexpr std::size_t stackSize = std::size_t{2} << 20;
 // A running thread of fn, with the stack above (or the system's, where that is smaller).
 // std::system_error when none can be created.
 pthread_t StartThread(std::function<void()> fn) {
+    static const bool smallerThanSystems = [] {
+        std::size_t systemSize = 0;
+        pthread_attr_t defaults;
+        if (::pthread_getattr_default_np(&defaults) == 0) {
+            ::pthread_attr_getstacksize(&defaults, &systemSize);
+            ::pthread_attr_destroy(&defaults);
+        }
+        return systemSize == 0 || systemSize > stackSize;
+    }();
     pthread_attr_t attributes;
     if (int error = ::pthread_attr_init(&attributes))
         throw std::system_error(error, std::generic_category(), "pthread_attr_init");
-    std::size_t systemSize = 0;
-    pthread_attr_t defaults;
-    if (::pthread_getattr_default_np(&defaults) == 0) {
-        ::pthread_attr_getstacksize(&defaults, &systemSize);
-        ::pthread_attr_destroy(&defaults);
-    }
-    if (systemSize == 0 || systemSize > stackSize)
+    if (smallerThanSystems)
         ::pthread_attr_setstacksize(&attributes, stackSize);
     auto owned = std::make_unique<std::function<void()>>(std::move(fn));
     pthread_t thread;

@@ -39,6 +39,13 @@ inline std::string EncodedText(const std::string& name, std::size_t lines) {
     return text + "`\r\nend\r\n";
 }
 
+// Sets the limit of turns for a test, and back to the processors' count after it.
+class TurnLimit {
+public:
+    explicit TurnLimit(int limit) { JobThreads::SetTurnLimit(limit); }
+    ~TurnLimit() { JobThreads::SetTurnLimit(0); }
+};
+
 class JobFixture : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -12,12 +12,6 @@
 #include <thread>
 
 namespace {
-class TurnLimit {
-public:
-    explicit TurnLimit(int limit) { JobThreads::SetTurnLimit(limit); }
-    ~TurnLimit() { JobThreads::SetTurnLimit(0); }
-};
-
 // Counts the windows put into the progress area (each row is one window there; the area keeps
 // them in pages of its own, made with the first row that needs one).
 class RowWindowCounter : public QObject {

@@ -20,13 +20,6 @@
 #include <vector>
 
 namespace {
-// Sets the limit of turns for a test, and back to the processors' count after it.
-class TurnLimit {
-public:
-    explicit TurnLimit(int limit) { JobThreads::SetTurnLimit(limit); }
-    ~TurnLimit() { JobThreads::SetTurnLimit(0); }
-};
-
 // Jobs whose bodies report what they do and go on only when the test lets them.
 class Jobs {
 public:
